@@ -1,0 +1,20 @@
+// Plain number text: how a number becomes text without a mask.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace veltrano {
+
+// A sign position (blank or "-"), then the value rounded to seven significant
+// digits, in fixed notation where that needs at most seven digits on either
+// side of the point and in exponent notation otherwise. `value` must be finite.
+std::string plain_number_text(float value);
+
+// Appends "+" or "-" and the magnitude of a decimal exponent, at least two digits.
+void append_exponent(std::string& text, int exponent);
+
+// Removes the blanks at the start of `text`, and nothing else.
+std::string trim_leading_blanks(std::string_view text);
+
+}  // namespace veltrano

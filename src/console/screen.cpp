@@ -1,0 +1,92 @@
+#include "console/screen.h"
+
+#include <algorithm>
+
+namespace veltrano {
+
+Screen::Screen() { cells_.fill(Cell{}); }
+
+void Screen::clear() {
+  for (int row = 1; row <= kRows; ++row) blank_row(row);
+  draw_function_key_line();
+  row_ = 1;
+  column_ = 1;
+}
+
+void Screen::set_colors(int foreground, int background) {
+  foreground_ = static_cast<uint8_t>(foreground & 15);
+  background_ = static_cast<uint8_t>(background & 15);
+}
+
+void Screen::set_cursor(int row, int column) {
+  row_ = std::clamp(row, 1, kRows);
+  column_ = std::clamp(column, 1, kColumns);
+}
+
+void Screen::write(std::string_view text) {
+  if (text.size() > static_cast<size_t>(kColumns + 1 - column_) && column_ != 1) end_line();
+  put(text);
+}
+
+void Screen::write_line(std::string_view text) {
+  write(text);
+  end_line();
+}
+
+void Screen::put(uint8_t code) {
+  if (column_ > kColumns) end_line();
+  cells_[index(row_, column_)] = Cell{code, foreground_, background_};
+  ++column_;
+}
+
+void Screen::put(std::string_view text) {
+  for (const char c : text) put(static_cast<uint8_t>(c));
+}
+
+void Screen::end_line() {
+  column_ = 1;
+  if (row_ < kScrollRows) {
+    ++row_;
+    return;
+  }
+  std::copy(cells_.begin() + kColumns, cells_.begin() + kScrollRows * kColumns, cells_.begin());
+  blank_row(kScrollRows);
+  row_ = kScrollRows;
+  ++scrolls_;
+}
+
+void Screen::set_function_key_line(bool on) {
+  function_key_line_ = on;
+  draw_function_key_line();
+}
+
+std::string Screen::row_text(int row) const {
+  std::string text(kColumns, ' ');
+  for (int column = 1; column <= kColumns; ++column)
+    text[static_cast<size_t>(column - 1)] = static_cast<char>(cell(row, column).code);
+  return text;
+}
+
+bool Screen::operator==(const Screen& other) const {
+  return cells_ == other.cells_ && row_ == other.row_ && column_ == other.column_ &&
+         foreground_ == other.foreground_ && background_ == other.background_ &&
+         function_key_line_ == other.function_key_line_ &&
+         cursor_visible_ == other.cursor_visible_ && cursor_shape_ == other.cursor_shape_;
+}
+
+void Screen::blank_row(int row) {
+  std::fill_n(cells_.begin() + index(row, 1), kColumns, Cell{' ', foreground_, background_});
+}
+
+void Screen::draw_function_key_line() {
+  blank_row(kRows);
+  if (!function_key_line_) return;
+  for (int key = 1; key <= 10; ++key) {
+    const std::string number = std::to_string(key);
+    for (size_t i = 0; i < number.size(); ++i)
+      cells_[index(kRows, (key - 1) * 8 + 1 + static_cast<int>(i))].code =
+          static_cast<uint8_t>(number[i]);
+  }
+}
+
+}  // namespace veltrano

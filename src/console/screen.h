@@ -1,0 +1,83 @@
+// The in-memory text screen: 25 rows of 80 cells, a cursor and colours. Every
+// page draws here; a display shows it on a real terminal or nowhere.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace veltrano {
+
+struct Cell {
+  uint8_t code = ' ';    // character code; codes 1..31 and 127..255 show as glyphs
+  uint8_t foreground = 7;
+  uint8_t background = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+enum class CursorShape : uint8_t { kUnderline, kBlock };
+
+class Screen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+  static constexpr int kScrollRows = 24;  // row 25 never scrolls
+
+  Screen();
+
+  // All rows blank in the current colours (row 25 per the function-key line);
+  // cursor to row 1, column 1.
+  void clear();
+  void set_colors(int foreground, int background);
+  // Row 1..25, column 1..80; out-of-range values are clamped.
+  void set_cursor(int row, int column);
+
+  // Write text: moves to the next row first when the text does not fit behind
+  // the cursor, then puts each character.
+  void write(std::string_view text);
+  void write_line(std::string_view text);
+  // One character at the cursor; from column 81 the line is ended first.
+  void put(uint8_t code);
+  // Characters one by one, split at the row's end rather than moved as a whole.
+  void put(std::string_view text);
+  // Cursor to column 1 of the next row; from row 24 or 25 rows 1..24 scroll.
+  void end_line();
+
+  // The function-key line on row 25: ten 8-column fields numbered 1 to 10.
+  void set_function_key_line(bool on);
+  bool function_key_line() const { return function_key_line_; }
+
+  void set_cursor_visible(bool visible) { cursor_visible_ = visible; }
+  void set_cursor_shape(CursorShape shape) { cursor_shape_ = shape; }
+
+  int row() const { return row_; }
+  int column() const { return column_; }
+  bool cursor_visible() const { return cursor_visible_; }
+  CursorShape cursor_shape() const { return cursor_shape_; }
+  const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
+  // The character codes of one row, all 80 of them.
+  std::string row_text(int row) const;
+  // How many times the scrolling area has moved up; lets a writer follow its text.
+  uint64_t scrolls() const { return scrolls_; }
+
+  // Everything a display shows; the scroll count is bookkeeping, not content.
+  bool operator==(const Screen& other) const;
+
+ private:
+  static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
+  void blank_row(int row);
+  void draw_function_key_line();
+
+  std::array<Cell, kRows * kColumns> cells_;
+  int row_ = 1;
+  int column_ = 1;  // 81: the row is full and the line has not moved on yet
+  uint8_t foreground_ = 7;
+  uint8_t background_ = 0;
+  bool function_key_line_ = false;
+  bool cursor_visible_ = false;
+  CursorShape cursor_shape_ = CursorShape::kUnderline;
+  uint64_t scrolls_ = 0;
+};
+
+}  // namespace veltrano
