@@ -22,6 +22,13 @@ inline Intermediate floor_of(Intermediate value) { return std::floor(value); }
 Intermediate ten_to_the_power(float exponent);
 
 // Rounds an intermediate result to single precision, as when it is stored.
-inline float store(Intermediate value) { return static_cast<float>(value); }
+// Beyond the single range the result is an infinity, said here rather than
+// left to an out-of-range conversion.
+inline float store(Intermediate value) {
+  constexpr Intermediate kOverflow = 0x1.ffffffp127L;  // 2^128 x (1 - 2^-25)
+  if (std::fabs(value) >= kOverflow)
+    return std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(value > 0 ? 1 : -1));
+  return static_cast<float>(value);
+}
 
 }  // namespace veltrano

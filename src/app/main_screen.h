@@ -1,0 +1,17 @@
+// The header, the menu and the value panel: the main screen and every page's top.
+#pragma once
+
+#include "calc/calculator_state.h"
+#include "console/screen.h"
+
+namespace veltrano {
+
+// Rows 1 to 3, from the cursor.
+void draw_header(Screen& screen);
+// Rows 13 to 22; the cursor is left at row 23.
+void draw_menu(Screen& screen);
+// Clears, draws the header and rows 4 to 8; the cursor is left at row 9.
+void draw_value_panel(Screen& screen, const CalculatorState& state);
+void draw_main_screen(Screen& screen, const CalculatorState& state);
+
+}  // namespace veltrano

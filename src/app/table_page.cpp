@@ -1,0 +1,73 @@
+#include "app/table_page.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "app/main_screen.h"
+#include "app/pages.h"
+#include "calc/lap_table.h"
+#include "calc/missing_value.h"
+#include "console/mask.h"
+
+namespace veltrano {
+
+namespace {
+
+void put_row(Screen& screen, const std::array<float, LapTable::kColumns>& values) {
+  static const Mask kNineFields = Mask::fixed(
+      "  ###.##  ###.##  ###.##  ###.##  ###.##  ###.##  ###.##  ###.##  ###.##");
+  MaskedLine line(screen, kNineFields);
+  for (size_t i = 0; i < values.size(); ++i) {
+    const bool last = i + 1 == values.size();
+    if (std::isfinite(values[i])) {
+      line.put(values[i], last);
+    } else {
+      line.put_marker(kNoSpeedMarker, last);
+    }
+  }
+}
+
+// The two lines that name the unit, for one unit system.
+struct UnitLines {
+  const char* heading;
+  const char* speed_label;
+};
+
+constexpr UnitLines kEnglishLines = {
+    "      Speed displayed is mph  Times are in seconds                   ",
+    "                     AVERAGE LAP SPEED. mph                                   "};
+constexpr UnitLines kMetricLines = {
+    "      Speed displayed is kph  Times are in seconds                   ",
+    "                     AVERAGE LAP SPEED. kph                                   "};
+
+void put_table(Screen& screen, const LapTable& table, const UnitLines& unit) {
+  screen.write_line("");
+  screen.write_line(unit.heading);
+  screen.write_line(std::string(80, ' '));  // a full row: the line end moves one row
+  screen.write_line("                     LAP TIME, seconds                                        ");
+  put_row(screen, table.times);
+  put_row(screen, table.speeds);
+  screen.write_line(unit.speed_label);
+}
+
+}  // namespace
+
+Next show_table(Console& console, const CalculatorState& state) {
+  if (count_given(state) < 2.0f) return Next::kMainLoop;
+  Screen& screen = console.screen();
+  screen.clear();
+  draw_value_panel(screen, state);
+  const LapTable table = make_lap_table(state);
+  if (state.unit_system == kEnglish) {
+    put_table(screen, table, kEnglishLines);
+    wait_for_any_key(console);
+  }
+  if (state.unit_system == kMetric) {
+    put_table(screen, table, kMetricLines);
+    wait_for_any_key(console);
+  }
+  return Next::kRestart;
+}
+
+}  // namespace veltrano

@@ -1,0 +1,28 @@
+#include "console/console.h"
+
+#include <utility>
+
+namespace veltrano {
+
+Console::Console(KeySource& keys, Display& display, Sleeper sleep)
+    : keys_(keys), display_(display), sleep_(std::move(sleep)) {}
+
+void Console::present() {
+  if (!shown_once_ || !(screen_ == shown_)) {
+    display_.show(screen_);
+    shown_ = screen_;
+    shown_once_ = true;
+    ++display_updates_;
+  }
+  for (; pending_bells_ > 0; --pending_bells_) {
+    display_.ring_bell();
+    ++bells_rung_;
+  }
+}
+
+Key Console::wait_key() {
+  present();
+  return keys_.wait_key();
+}
+
+}  // namespace veltrano

@@ -1,0 +1,52 @@
+// The screen, the keyboard and the bell as one text console. The screen is
+// shown on the display whenever the program is about to wait for the user.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "console/display.h"
+#include "console/key.h"
+#include "console/key_source.h"
+#include "console/screen.h"
+
+namespace veltrano {
+
+using Sleeper = std::function<void(std::chrono::milliseconds)>;
+
+class Console {
+ public:
+  Console(KeySource& keys, Display& display, Sleeper sleep);
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  // Queued and delivered with the next display update.
+  void bell() { ++pending_bells_; }
+  // Shows the screen if it changed since it was last shown, and rings any bells.
+  void present();
+
+  Key wait_key();  // shows the screen first
+  std::optional<Key> poll_key() { return keys_.poll_key(); }
+  bool key_waiting() { return keys_.key_waiting(); }
+  void discard_waiting_keys() { keys_.discard_waiting_keys(); }
+  void pause(std::chrono::milliseconds duration) { sleep_(duration); }
+
+  // For tests and measurements.
+  int display_updates() const { return display_updates_; }
+  int bells_rung() const { return bells_rung_; }
+
+ private:
+  KeySource& keys_;
+  Display& display_;
+  Sleeper sleep_;
+  Screen screen_;
+  Screen shown_;  // what the display holds, to skip updates that change nothing
+  bool shown_once_ = false;
+  int pending_bells_ = 0;
+  int display_updates_ = 0;
+  int bells_rung_ = 0;
+};
+
+}  // namespace veltrano

@@ -1,0 +1,227 @@
+#include "console/key_decoder.h"
+
+#include <optional>
+
+#include "console/glyphs.h"
+
+namespace veltrano {
+
+namespace {
+
+// Longer than any real key sequence; anything beyond is noise.
+constexpr size_t kMaxSequence = 32;
+
+constexpr int kPlain = 1;  // xterm modifier parameter: none
+constexpr int kCtrl = 5;
+
+std::optional<Key> cursor_key(char final_byte, int modifier) {
+  if (modifier == kPlain) {
+    switch (final_byte) {
+      case 'A': return kKeyUp;
+      case 'B': return kKeyDown;
+      case 'C': return kKeyRight;
+      case 'D': return kKeyLeft;
+      case 'H': return kKeyHome;
+      case 'F': return kKeyEnd;
+      case 'P': return kKeyF1;
+      case 'Q': return kKeyF1 + 1;
+      case 'R': return kKeyF1 + 2;
+      case 'S': return kKeyF1 + 3;
+      default: return std::nullopt;
+    }
+  }
+  if (modifier == kCtrl) {
+    switch (final_byte) {
+      case 'C': return kKeyCtrlRight;
+      case 'D': return kKeyCtrlLeft;
+      case 'H': return kKeyCtrlHome;
+      case 'F': return kKeyCtrlEnd;
+      default: return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// ESC [ number ; modifier ~
+std::optional<Key> tilde_key(int number, int modifier) {
+  if (modifier == kCtrl) {
+    switch (number) {
+      case 1: case 7: return kKeyCtrlHome;
+      case 4: case 8: return kKeyCtrlEnd;
+      case 5: return kKeyCtrlPgUp;
+      case 6: return kKeyCtrlPgDn;
+      default: return std::nullopt;
+    }
+  }
+  if (modifier != kPlain) return std::nullopt;
+  switch (number) {
+    case 1: case 7: return kKeyHome;  // 7 and 8: rxvt
+    case 2: return kKeyIns;
+    case 3: return kKeyDel;
+    case 4: case 8: return kKeyEnd;
+    case 5: return kKeyPgUp;
+    case 6: return kKeyPgDn;
+    case 11: case 12: case 13: case 14: case 15: return kKeyF1 + (number - 11);
+    case 17: case 18: case 19: case 20: case 21: return kKeyF1 + 5 + (number - 17);
+    case 23: case 24: return kKeyF1 + 10 + (number - 23);
+    default: return std::nullopt;
+  }
+}
+
+// A complete CSI sequence: ESC [ parameters final.
+Key csi_key(std::string_view sequence) {
+  const char final_byte = sequence.back();
+  int params[2] = {0, 0};
+  int count = 0;
+  bool any_digit[2] = {false, false};
+  for (size_t i = 2; i + 1 < sequence.size(); ++i) {
+    const char c = sequence[i];
+    if (c >= '0' && c <= '9' && count < 2) {
+      params[count] = params[count] * 10 + (c - '0');
+      any_digit[count] = true;
+      if (params[count] > 1000) return kKeyUnknown;
+    } else if (c == ';') {
+      if (++count >= 2) return kKeyUnknown;
+    } else {
+      return kKeyUnknown;  // private markers and intermediates name no key here
+    }
+  }
+  const int modifier = any_digit[1] ? params[1] : kPlain;
+  std::optional<Key> key;
+  if (final_byte == '~') {
+    key = tilde_key(params[0], modifier);
+  } else if (!any_digit[0] || params[0] == 1) {
+    key = cursor_key(final_byte, modifier);
+  }
+  return key.value_or(kKeyUnknown);
+}
+
+// ESC O x (application cursor and keypad mode)
+Key ss3_key(char final_byte) {
+  switch (final_byte) {
+    case 'c': return kKeyCtrlRight;  // rxvt
+    case 'd': return kKeyCtrlLeft;
+    default: return cursor_key(final_byte, kPlain).value_or(kKeyUnknown);
+  }
+}
+
+// ESC [ [ x: the Linux console's F1 to F5.
+Key linux_function_key(char final_byte) {
+  return final_byte >= 'A' && final_byte <= 'E' ? kKeyF1 + (final_byte - 'A') : kKeyUnknown;
+}
+
+}  // namespace
+
+void KeyDecoder::add_sequence(std::string_view bytes, Key key) {
+  if (bytes.size() < 2 || bytes[0] != '\x1b' || bytes.size() > kMaxSequence) return;
+  sequences_.emplace_back(std::string(bytes), key);
+}
+
+void KeyDecoder::feed(std::string_view bytes, std::deque<Key>& keys) {
+  for (const char c : bytes) feed_byte(static_cast<unsigned char>(c), keys);
+}
+
+void KeyDecoder::flush(std::deque<Key>& keys) {
+  if (utf8_remaining_ > 0) {
+    utf8_remaining_ = 0;
+    keys.push_back(kKeyUnknown);  // a character cut short
+  }
+  if (escape_.empty()) return;
+  const std::string typed = escape_.substr(1);
+  escape_.clear();
+  keys.push_back(kEscape);
+  for (const char c : typed) feed_plain(static_cast<unsigned char>(c), keys);
+}
+
+void KeyDecoder::feed_byte(unsigned char byte, std::deque<Key>& keys) {
+  if (!escape_.empty()) {
+    feed_escape(byte, keys);
+  } else {
+    feed_plain(byte, keys);
+  }
+}
+
+void KeyDecoder::feed_plain(unsigned char byte, std::deque<Key>& keys) {
+  if (utf8_remaining_ > 0) {
+    if ((byte & 0xC0) == 0x80) {
+      utf8_character_ = utf8_character_ << 6 | (byte & 0x3F);
+      if (--utf8_remaining_ == 0) {
+        const std::optional<uint8_t> code = code_of_glyph(utf8_character_);
+        keys.push_back(code ? Key{*code} : kKeyUnknown);
+      }
+      return;
+    }
+    utf8_remaining_ = 0;  // broken character: report it, then read this byte afresh
+    keys.push_back(kKeyUnknown);
+  }
+  if (byte == 0x1b) {
+    escape_.assign(1, '\x1b');
+  } else if (byte == 127 || byte == 8) {
+    keys.push_back(kBackspace);  // whichever the terminal's erase key sends
+  } else if (byte == 0) {
+    keys.push_back(kKeyUnknown);  // no answer holds code 0
+  } else if (byte < 0x80 || !utf8_) {
+    keys.push_back(byte);
+  } else if (byte >= 0xC2 && byte <= 0xF4) {
+    utf8_remaining_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+    utf8_character_ = byte & (byte >= 0xF0 ? 0x07 : byte >= 0xE0 ? 0x0F : 0x1F);
+  } else {
+    keys.push_back(kKeyUnknown);  // a byte no UTF-8 character starts with
+  }
+}
+
+bool KeyDecoder::is_prefix_of_sequence(std::string_view bytes) const {
+  for (const auto& [sequence, key] : sequences_)
+    if (sequence.size() > bytes.size() && sequence.compare(0, bytes.size(), bytes) == 0)
+      return true;
+  return false;
+}
+
+void KeyDecoder::feed_escape(unsigned char byte, std::deque<Key>& keys) {
+  if (byte == 0x1b) {
+    // A new ESC cuts the open sequence short: a lone ESC stays the ESC key.
+    keys.push_back(escape_.size() == 1 ? Key{kEscape} : Key{kKeyUnknown});
+    escape_.assign(1, '\x1b');
+    return;
+  }
+  escape_ += static_cast<char>(byte);
+  for (const auto& [sequence, key] : sequences_) {
+    if (sequence == escape_) {
+      keys.push_back(key);
+      escape_.clear();
+      return;
+    }
+  }
+  if (is_prefix_of_sequence(escape_) && escape_.size() < kMaxSequence) return;
+
+  const char introducer = escape_[1];
+  if (introducer != '[' && introducer != 'O') {
+    // ESC followed by anything else: the ESC key, then that byte on its own.
+    escape_.clear();
+    keys.push_back(kEscape);
+    feed_plain(byte, keys);
+    return;
+  }
+  if (escape_.size() == 2) return;
+  if (introducer == 'O') {
+    keys.push_back(ss3_key(static_cast<char>(byte)));
+    escape_.clear();
+    return;
+  }
+  if (escape_.size() == 3 && byte == '[') return;  // the Linux console's ESC [ [ x
+  if (escape_.size() == 4 && escape_[2] == '[') {
+    keys.push_back(linux_function_key(static_cast<char>(byte)));
+    escape_.clear();
+    return;
+  }
+  if (byte >= 0x40 && byte <= 0x7E) {
+    keys.push_back(csi_key(escape_));
+    escape_.clear();
+  } else if (byte < 0x20 || byte > 0x7E || escape_.size() >= kMaxSequence) {
+    // Not a well-formed sequence: drop it rather than let its bytes type text.
+    keys.push_back(kKeyUnknown);
+    escape_.clear();
+  }
+}
+
+}  // namespace veltrano

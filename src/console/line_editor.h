@@ -1,0 +1,61 @@
+// The one-line editor in which an answer is typed and corrected.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "console/console.h"
+#include "console/key.h"
+
+namespace veltrano {
+
+class LineEditor {
+ public:
+  static constexpr size_t kMaxAnswer = 255;
+  static constexpr size_t kGroupSize = 16;  // typed-ahead characters put in at once
+
+  // Edits at the cursor, which stands right after the prompt.
+  explicit LineEditor(Console& console);
+
+  struct Outcome {
+    bool broken;  // Ctrl-C or Ctrl-Break: the answer is abandoned
+    std::string answer;
+  };
+  // Runs until Enter or a break. The cursor is left where the editing cursor
+  // stood: on Enter, the row the line is ended from.
+  Outcome edit();
+
+  // For tests.
+  size_t position() const { return position_; }
+  bool insert_mode() const { return insert_; }
+
+ private:
+  Key next_key();
+  void put_group(const std::string& group);
+  // Carries out one key that is not a typed character; false on Enter.
+  bool carry_out(Key key);
+  // The answer written again from its first changed character to its end, and
+  // the cells it no longer covers blanked.
+  void redisplay_from(size_t first_changed);
+  // The screen cell of the answer's character `position`.
+  std::pair<int, int> cell_of(size_t position);
+  void move_cursor_to(size_t position);
+  void place_cursor();
+  void set_cursor_shape();
+
+  Console& console_;
+  Screen& screen_;
+  std::string answer_;
+  size_t position_ = 0;
+  bool insert_ = false;
+  size_t shown_length_ = 0;  // cells the answer covered when last drawn
+  int first_row_;            // the cell of the answer's first character
+  int first_column_;
+  std::optional<Key> held_key_;  // read while gathering a group, not yet carried out
+};
+
+// Typed characters go into the answer; every other key edits it.
+bool is_typed_character(Key key);
+
+}  // namespace veltrano

@@ -1,0 +1,239 @@
+#include "console/number_answer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+namespace veltrano {
+
+namespace {
+
+using Status = NumberAnswer::Status;
+
+constexpr int kSignificantDigits = 19;
+// An exponent this large already overflows or vanishes; capping it keeps the
+// arithmetic below in range whatever is typed.
+constexpr int kExponentCap = 100000;
+// 2^128 x (1 - 2^-25): from here on the nearest single lies beyond the largest.
+constexpr double kOverflowLimit = 0x1.ffffffp127;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads characters from an answer, with blanks skipped where asked.
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {}
+  char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+  void advance() { ++pos_; }
+  void skip_blanks() {
+    while (peek() == ' ') advance();
+  }
+  size_t position() const { return pos_; }
+  bool at_end() const { return pos_ >= text_.size(); }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+// A decimal number as read: significant digits as a whole number, times ten
+// to the power `scale`.
+struct Decimal {
+  bool negative = false;
+  uint64_t significand = 0;
+  int significant_digits = 0;
+  int scale = 0;
+  int digits_after_point = 0;
+  bool any_digit = false;
+  bool point = false;
+  bool exponent_letter = false;
+};
+
+Decimal read_decimal(Reader& in) {
+  Decimal d;
+  if (in.peek() == '+' || in.peek() == '-') {
+    d.negative = in.peek() == '-';
+    in.advance();
+  }
+  for (;;) {
+    const char c = in.peek();
+    if (c == ' ') {
+      in.advance();
+    } else if (is_digit(c)) {
+      d.any_digit = true;
+      if (d.point) ++d.digits_after_point;
+      if (d.significant_digits == 0 && c == '0') {
+        if (d.point) --d.scale;  // a leading zero only places the point
+      } else if (d.significant_digits < kSignificantDigits) {
+        d.significand = d.significand * 10 + static_cast<uint64_t>(c - '0');
+        ++d.significant_digits;
+        if (d.point) --d.scale;
+      } else if (!d.point && d.scale < kExponentCap) {
+        ++d.scale;  // digits beyond the nineteenth count as zeros
+      }
+      in.advance();
+    } else if (c == '.') {
+      if (d.point) {
+        if (!d.any_digit) in.advance();  // ".." belongs to the number and ends it
+        break;
+      }
+      d.point = true;
+      in.advance();
+    } else {
+      break;
+    }
+  }
+  const char letter = in.peek();
+  if (letter == 'E' || letter == 'e' || letter == 'D' || letter == 'd') {
+    d.exponent_letter = true;
+    in.advance();
+    in.skip_blanks();
+    bool negative_exponent = false;
+    if (in.peek() == '+' || in.peek() == '-') {
+      negative_exponent = in.peek() == '-';
+      in.advance();
+    }
+    int exponent = 0;
+    for (;;) {
+      const char c = in.peek();
+      if (c == ' ') {
+        in.advance();
+      } else if (is_digit(c)) {
+        exponent = std::min(exponent * 10 + (c - '0'), kExponentCap);
+        in.advance();
+      } else {
+        break;
+      }
+    }
+    d.scale += negative_exponent ? -exponent : exponent;
+  }
+  return d;
+}
+
+// The decimal's value times 10^extra_scale as a whole number, if it is one
+// and fits 64 bits.
+std::optional<uint64_t> whole_value(const Decimal& d, int extra_scale) {
+  const int scale = d.scale + extra_scale;
+  if (scale < 0) return std::nullopt;
+  uint64_t value = d.significand;
+  for (int i = 0; i < scale && value != 0; ++i)
+    if (__builtin_mul_overflow(value, uint64_t{10}, &value)) return std::nullopt;
+  return value;
+}
+
+bool whole_in_range(const Decimal& d, uint64_t largest_positive) {
+  const std::optional<uint64_t> value = whole_value(d, 0);
+  return value && *value <= largest_positive + (d.negative ? 1 : 0);
+}
+
+// Correctly rounded to double, then to single.
+std::optional<float> decimal_value(const Decimal& d) {
+  if (d.significand == 0) return 0.0f;  // '-0' and '-' read positive zero
+  char text[48];
+  const int length = std::snprintf(text, sizeof text, "%llue%d",
+                                   static_cast<unsigned long long>(d.significand), d.scale);
+  double value = 0.0;
+  const auto result = std::from_chars(text, text + length, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too large, or too small even for the smallest subnormal double.
+    if (d.significant_digits + d.scale > 0) return std::nullopt;
+    value = 0.0;
+  }
+  if (value >= kOverflowLimit) return std::nullopt;
+  const float single = static_cast<float>(value);
+  return d.negative ? -single : single;
+}
+
+NumberAnswer decimal_answer(Reader& in) {
+  const size_t start = in.position();
+  const Decimal d = read_decimal(in);
+  const bool nothing_before_mark = in.position() == start;
+  const std::optional<float> value = decimal_value(d);
+  if (!value) return {Status::kOverflow, 0.0f};
+
+  const bool whole = nothing_before_mark || (d.any_digit && !d.point && !d.exponent_letter);
+  bool fits = true;
+  switch (in.peek()) {
+    case '!': case '#': break;
+    case '%': fits = whole && whole_in_range(d, 32767); break;
+    case '&': fits = whole && whole_in_range(d, 2147483647); break;
+    case '@': {
+      // Currency: four decimals, +-922337203685477.5807 (a 64-bit count of 1/10000).
+      fits = !d.exponent_letter && d.digits_after_point <= 4;
+      if (fits && d.significand != 0) {
+        const std::optional<uint64_t> units = whole_value(d, 4);
+        fits = units && *units <= 9223372036854775807ull + (d.negative ? 1 : 0);
+      }
+      break;
+    }
+    default: return {Status::kAccepted, *value};
+  }
+  in.advance();
+  if (!fits) return {Status::kTypeMismatch, 0.0f};
+  return {Status::kAccepted, *value};
+}
+
+int digit_value(char c, int base) {
+  int v = 99;
+  if (is_digit(c)) v = c - '0';
+  else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+  else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+  return v < base ? v : -1;
+}
+
+NumberAnswer based_answer(Reader& in) {
+  in.advance();  // '&'
+  int base = 8;
+  if (in.peek() == 'H' || in.peek() == 'h') {
+    base = 16;
+    in.advance();
+  } else if (in.peek() == 'O' || in.peek() == 'o') {
+    in.advance();
+  }
+  bool minus = false;
+  if (in.peek() == '+' || in.peek() == '-') {
+    minus = in.peek() == '-';
+    in.advance();
+  }
+  uint64_t digits = 0;
+  bool too_wide = false;
+  for (int v; (v = digit_value(in.peek(), base)) >= 0; in.advance()) {
+    digits = digits * static_cast<uint64_t>(base) + static_cast<uint64_t>(v);
+    if (digits > 0xFFFFFFFFu) {
+      too_wide = true;
+      digits = 0xFFFFFFFFu;  // keep reading the digits, but stay bounded
+    }
+  }
+  if (too_wide || (minus && digits != 0)) return {Status::kOverflow, 0.0f};
+  // Up to FFFF a 16-bit two's complement reading, beyond it a 32-bit one.
+  const int64_t reading = digits <= 0xFFFF ? static_cast<int16_t>(digits)
+                                           : static_cast<int32_t>(static_cast<uint32_t>(digits));
+  const float value = static_cast<float>(reading);
+  bool fits = true;
+  switch (in.peek()) {
+    case '!': case '#': break;
+    case '%': fits = digits <= 0xFFFF; break;
+    case '&': fits = digits < 0x80000000u; break;
+    case '@': fits = false; break;
+    default: return {Status::kAccepted, value};
+  }
+  in.advance();
+  if (!fits) return {Status::kTypeMismatch, 0.0f};
+  return {Status::kAccepted, value};
+}
+
+}  // namespace
+
+NumberAnswer convert_number(std::string_view answer) {
+  Reader in(answer);
+  in.skip_blanks();
+  NumberAnswer result = in.peek() == '&' ? based_answer(in) : decimal_answer(in);
+  if (result.status != Status::kAccepted) return result;
+  in.skip_blanks();
+  if (!in.at_end()) return {Status::kRedo, 0.0f};
+  return result;
+}
+
+}  // namespace veltrano

@@ -1,0 +1,84 @@
+#include "console/prompted_input.h"
+
+#include <optional>
+
+#include "console/line_editor.h"
+#include "console/number_answer.h"
+#include "console/program_exit.h"
+#include "console/text_answer.h"
+
+namespace veltrano {
+
+namespace {
+
+[[noreturn]] void break_program(Console& console) {
+  Screen& screen = console.screen();
+  console.discard_waiting_keys();
+  screen.write("*Break*");
+  screen.end_line();
+  screen.write("Press any key to return to system");
+  console.present();
+  console.pause(kBreakPause);  // so that keys typed ahead do not end it unseen
+  console.discard_waiting_keys();
+  console.wait_key();
+  console.discard_waiting_keys();
+  screen.end_line();
+  screen.set_cursor_visible(true);
+  console.present();
+  throw ProgramExit{0};
+}
+
+// The answer's value, or the message to refuse it with ("" for none).
+struct Conversion {
+  bool accepted;
+  const char* message;
+};
+
+template <typename Value, typename Convert>
+Value ask(Console& console, std::string_view prompt, Convert convert) {
+  Screen& screen = console.screen();
+  for (;;) {
+    screen.put(prompt);  // a long prompt simply continues on the next row
+    screen.put(std::string_view("? "));
+    const LineEditor::Outcome outcome = LineEditor(console).edit();
+    if (outcome.broken) break_program(console);
+    screen.end_line();
+    Value value{};
+    const Conversion conversion = convert(outcome.answer, value);
+    if (conversion.accepted) return value;
+    if (*conversion.message) {
+      screen.end_line();
+      screen.write(conversion.message);
+    }
+    screen.end_line();
+    screen.write("Redo from start");
+    screen.end_line();
+  }
+}
+
+}  // namespace
+
+float ask_number(Console& console, std::string_view prompt) {
+  return ask<float>(console, prompt, [](const std::string& answer, float& value) {
+    const NumberAnswer number = convert_number(answer);
+    value = number.value;
+    switch (number.status) {
+      case NumberAnswer::Status::kAccepted: return Conversion{true, ""};
+      case NumberAnswer::Status::kOverflow: return Conversion{false, "Overflow"};
+      case NumberAnswer::Status::kTypeMismatch: return Conversion{false, "Type mismatch"};
+      case NumberAnswer::Status::kRedo: break;
+    }
+    return Conversion{false, ""};
+  });
+}
+
+std::string ask_text(Console& console, std::string_view prompt) {
+  return ask<std::string>(console, prompt, [](const std::string& answer, std::string& value) {
+    std::optional<std::string> text = convert_text(answer);
+    if (!text) return Conversion{false, ""};
+    value = std::move(*text);
+    return Conversion{true, ""};
+  });
+}
+
+}  // namespace veltrano

@@ -1,0 +1,16 @@
+// Veltrano: lap time, average speed and track length for kart racers.
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+
+#include "term/headless.h"
+#include "term/terminal.h"
+
+int main() {
+  std::setlocale(LC_ALL, "");
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  if (!isatty(STDIN_FILENO)) return veltrano::run_headless(utf8);
+  return veltrano::run_terminal(utf8);
+}
