@@ -27,6 +27,7 @@ class LineEditor {
   Outcome edit();
 
   // For tests.
+  const std::string& answer() const { return answer_; }
   size_t position() const { return position_; }
   bool insert_mode() const { return insert_; }
 

@@ -1,0 +1,130 @@
+#include "console/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/key_script.h"
+#include "support/test_console.h"
+
+namespace veltrano {
+namespace {
+
+using testing::key_script;
+using testing::KeyPart;
+using testing::ScriptEnded;
+using testing::TestConsole;
+
+struct EditorState {
+  std::string answer;
+  size_t position;
+  bool insert;
+  int bells;
+};
+
+// Types the keys one at a time after a five-character prompt on row 10 and
+// reports the editor as it stands waiting for the next key.
+EditorState edit(const std::vector<Key>& keys) {
+  TestConsole t;
+  t.screen().set_cursor(10, 1);
+  t.screen().put(std::string_view("  P? "));
+  for (const Key key : keys) t.keys.type(std::vector<Key>{key});
+  LineEditor editor(t.console);
+  EXPECT_THROW(editor.edit(), ScriptEnded);
+  t.console.present();
+  return {editor.answer(), editor.position(), editor.insert_mode(), t.console.bells_rung()};
+}
+
+TEST(LineEditor, Keys) {
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    EditorState expected;
+  };
+  const Case cases[] = {
+      {"typing", key_script({"abc"}), {"abc", 3, false, 0}},
+      {"overwrite", key_script({"abc", kKeyLeft, kKeyLeft, "X"}), {"aXc", 2, false, 0}},
+      {"overwrite extends", key_script({"abc", kKeyLeft, "XYZ"}), {"abXYZ", 5, false, 0}},
+      {"insert", key_script({"abc", kKeyHome, kKeyIns, "XY"}), {"XYabc", 2, true, 0}},
+      {"Ctrl-R switches insert", key_script({"ab", 18, 18}), {"ab", 2, false, 0}},
+      {"Left ends insert", key_script({"ab", kKeyIns, kKeyLeft}), {"ab", 1, false, 0}},
+      {"Ctrl-] is Left", key_script({"ab", 29}), {"ab", 1, false, 0}},
+      {"Left at 0", key_script({"ab", kKeyHome, kKeyLeft}), {"ab", 0, false, 0}},
+      {"Right", key_script({"abc", kKeyHome, kKeyRight}), {"abc", 1, false, 0}},
+      {"Right at the end types a blank", key_script({"abc", kKeyRight}), {"abc ", 4, false, 0}},
+      {"Ctrl-backslash is Right", key_script({"abc", kKeyIns, 28}), {"abc ", 4, false, 0}},
+      {"Home and End", key_script({"abc", 11, kKeyRight, kKeyIns, kKeyEnd}), {"abc", 3, false, 0}},
+      {"Ctrl-N is End", key_script({"abc", kKeyHome, 14}), {"abc", 3, false, 0}},
+      {"Backspace", key_script({"abc", kBackspace}), {"ab", 2, false, 0}},
+      {"Backspace at 0 deletes under the cursor", key_script({"abc", kKeyHome, kBackspace}),
+       {"bc", 0, false, 0}},
+      {"Backspace on nothing", key_script({kBackspace}), {"", 0, false, 0}},
+      {"Backspace keeps insert", key_script({"abc", kKeyIns, kBackspace}), {"ab", 2, true, 0}},
+      {"Del", key_script({"abc", kKeyHome, kKeyDel}), {"bc", 0, false, 0}},
+      {"Del at the end", key_script({"abc", kKeyDel}), {"abc", 3, false, 0}},
+      {"Del keeps insert", key_script({"abc", kKeyIns, kKeyHome, kKeyIns, kKeyDel}),
+       {"bc", 0, true, 0}},
+      {"Tab at 3 types five blanks", key_script({"abc", kTab}), {"abc     ", 8, false, 0}},
+      {"Tab overwrites", key_script({"abcdefghij", kKeyHome, kTab}), {"        ij", 8, false, 0}},
+      {"Tab keeps insert", key_script({"ab", kKeyIns, kTab}), {"ab      ", 8, true, 0}},
+      {"Ctrl-Left", key_script({"one two  three", kKeyCtrlLeft}), {"one two  three", 9, false, 0}},
+      {"Ctrl-Left twice", key_script({"one two  three", kKeyCtrlLeft, 2}),
+       {"one two  three", 4, false, 0}},
+      {"Ctrl-Left from inside a word", key_script({"one two", kKeyLeft, kKeyCtrlLeft}),
+       {"one two", 4, false, 0}},
+      {"Ctrl-Right", key_script({"one two  three", kKeyHome, kKeyCtrlRight}),
+       {"one two  three", 4, false, 0}},
+      {"Ctrl-Right to the end", key_script({"one two", kKeyHome, 6, kKeyCtrlRight}),
+       {"one two", 7, false, 0}},
+      {"words are letters and digits", key_script({"a1.b2", kKeyCtrlLeft}), {"a1.b2", 3, false, 0}},
+      {"Ctrl-End deletes to the end", key_script({"abcdef", kKeyHome, kKeyRight, kKeyRight, kKeyCtrlEnd}),
+       {"ab", 2, false, 0}},
+      {"Ctrl-E is Ctrl-End", key_script({"abc", kKeyLeft, 5}), {"ab", 2, false, 0}},
+      {"Esc deletes the answer", key_script({"abc", kKeyIns, kEscape}), {"", 0, false, 0}},
+      {"Ctrl-U is Esc", key_script({"abc", 21}), {"", 0, false, 0}},
+      {"Ctrl-J does nothing but end insert", key_script({"ab", kKeyIns, kCtrlJ}), {"ab", 2, false, 0}},
+      {"control characters that type", key_script({1, 4, 15, 16, 17, 19, 22, 26, 127}),
+       {"\x01\x04\x0f\x10\x11\x13\x16\x1a\x7f", 9, false, 0}},
+      {"F1 to F12 do nothing", key_script({"a", kKeyF1, kKeyF12}), {"a", 1, false, 0}},
+      {"keys that ring", key_script({"a", kKeyUp, kKeyDown, kKeyCtrlHome, kKeyCtrlPgDn, 7, 12, 30, 31, kKeyPgUp, kKeyUnknown}),
+       {"a", 1, false, 10}},
+  };
+  for (const Case& c : cases) {
+    const EditorState got = edit(c.keys);
+    EXPECT_EQ(got.answer, c.expected.answer) << c.name;
+    EXPECT_EQ(got.position, c.expected.position) << c.name;
+    EXPECT_EQ(got.insert, c.expected.insert) << c.name;
+    EXPECT_EQ(got.bells, c.expected.bells) << c.name;
+  }
+}
+
+TEST(LineEditor, TheAnswerHoldsAt255Characters) {
+  const std::string full(255, 'x');
+  // One more typed character: the bell, and nothing taken.
+  EditorState got = edit(key_script({full.c_str(), "y"}));
+  EXPECT_EQ(got.answer, full);
+  EXPECT_EQ(got.bells, 1);
+  // Inside the answer, overwrite still replaces.
+  got = edit(key_script({full.c_str(), kKeyHome, "yz"}));
+  EXPECT_EQ(got.answer, "yz" + std::string(253, 'x'));
+  EXPECT_EQ(got.bells, 0);
+  // Insert mode, a blank from Right at the end, and Tab are all held back.
+  got = edit(key_script({full.c_str(), kKeyHome, kKeyIns, "y", kKeyEnd, kKeyRight, kTab}));
+  EXPECT_EQ(got.answer, full);
+  EXPECT_EQ(got.bells, 3);
+}
+
+TEST(LineEditor, AGroupThatWouldPassTheLimitIsDroppedWhole) {
+  TestConsole t;
+  t.keys.type(std::string(250, 'x'));
+  t.keys.type("0123456789");  // typed ahead together: one group of ten
+  LineEditor editor(t.console);
+  EXPECT_THROW(editor.edit(), ScriptEnded);
+  t.console.present();
+  EXPECT_EQ(editor.answer(), std::string(250, 'x'));
+  EXPECT_EQ(t.console.bells_rung(), 1);
+}
+
+}  // namespace
+}  // namespace veltrano

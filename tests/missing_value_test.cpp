@@ -1,0 +1,73 @@
+#include "calc/missing_value.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace veltrano {
+namespace {
+
+CalculatorState values(float lap_time, float speed, float length, float increment = 0.0f) {
+  CalculatorState state;
+  state.unit_system = kEnglish;
+  state.lap_time = lap_time;
+  state.average_speed = speed;
+  state.track_length = length;
+  state.lap_time_increment = increment;
+  return state;
+}
+
+TEST(MissingValue, ComputesTheOneThatIsZero) {
+  struct Case {
+    CalculatorState before;
+    CalculatorState after;
+  };
+  const Case cases[] = {
+      {values(0, 60, 0.75f), values(45, 60, 0.75f)},
+      {values(48, 0, 1.2f), values(48, 90, 1.2f)},  // 1.2 is held above 1.2; still 90
+      {values(45, 60, 0), values(45, 60, 0.75f)},
+      {values(0, -60, 0.75f), values(-45, -60, 0.75f)},
+      {values(0, 60, 0.75f, 99), values(45, 60, 0.75f, 99)},  // the increment plays no part
+      {values(0, 3, 1), values(1200, 3, 1)},
+      {values(0, 7, 1), values(514.285714f, 7, 1)},
+  };
+  for (const Case& c : cases) {
+    CalculatorState state = c.before;
+    EXPECT_EQ(calculate_missing_value(state), MissingValue::kComputed);
+    EXPECT_EQ(state.lap_time, c.after.lap_time);
+    EXPECT_EQ(state.average_speed, c.after.average_speed);
+    EXPECT_EQ(state.track_length, c.after.track_length);
+    EXPECT_EQ(state.lap_time_increment, c.after.lap_time_increment);
+  }
+}
+
+TEST(MissingValue, WorksLeftToRightOnIntermediateValues) {
+  // Rounded to single after the division, 1/3 x 3600 would not come back to 1200
+  // exactly for every input; unrounded it does here.
+  CalculatorState state = values(0, 3600, 1.0f / 3.0f);
+  calculate_missing_value(state);
+  EXPECT_EQ(state.lap_time, static_cast<float>(static_cast<long double>(1.0f / 3.0f) / 3600 * 3600));
+}
+
+TEST(MissingValue, NeedsExactlyTwo) {
+  CalculatorState one = values(0, 60, 0);
+  EXPECT_EQ(calculate_missing_value(one), MissingValue::kTooFewGiven);
+  EXPECT_EQ(one.lap_time, 0.0f);
+  CalculatorState three = values(45, 60, 0.75f);
+  EXPECT_EQ(calculate_missing_value(three), MissingValue::kAllGiven);
+  EXPECT_EQ(three.lap_time, 45.0f);
+  EXPECT_EQ(count_given(values(-1, 0, 2)), 2.0f);  // negative values count
+}
+
+TEST(MissingValue, AResultBeyondTheSingleRangeIsNotStored) {
+  const float huge = std::numeric_limits<float>::max();
+  CalculatorState state = values(0, 1e-30f, huge);
+  EXPECT_EQ(calculate_missing_value(state), MissingValue::kOutOfRange);
+  EXPECT_EQ(state.lap_time, 0.0f);
+  CalculatorState length = values(huge, huge, 0);
+  EXPECT_EQ(calculate_missing_value(length), MissingValue::kOutOfRange);
+  EXPECT_EQ(length.track_length, 0.0f);
+}
+
+}  // namespace
+}  // namespace veltrano

@@ -1,0 +1,136 @@
+#include "console/number_answer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace veltrano {
+namespace {
+
+using Status = NumberAnswer::Status;
+constexpr Status kOk = Status::kAccepted;
+constexpr Status kOverflow = Status::kOverflow;
+constexpr Status kMismatch = Status::kTypeMismatch;
+constexpr Status kRedo = Status::kRedo;
+
+TEST(NumberAnswer, Table) {
+  struct Case {
+    std::string answer;
+    Status status;
+    float value;
+  };
+  const Case cases[] = {
+      {"", kOk, 0.0f},
+      {"    ", kOk, 0.0f},
+      {"12", kOk, 12.0f},
+      {" 1.5 ", kOk, 1.5f},
+      {"1 2", kOk, 12.0f},  // blanks inside a number are ignored
+      {"- 5", kOk, -5.0f},
+      {"2 E 3", kOk, 2000.0f},
+      {"+7", kOk, 7.0f},
+      {".5", kOk, 0.5f},
+      {"5.", kOk, 5.0f},
+      {"-", kOk, 0.0f},   // no digits
+      {".", kOk, 0.0f},
+      {"E5", kOk, 0.0f},
+      {"..", kOk, 0.0f},  // the second point still belongs to the number
+      {"..5", kRedo, 0.0f},
+      {"1.2.3", kRedo, 0.0f},
+      {"5E", kOk, 5.0f},   // exponent letter without digits: exponent 0
+      {"5E-", kOk, 5.0f},
+      {"1.5e2", kOk, 150.0f},
+      {"1.5D2", kOk, 150.0f},
+      {"1.5d-1", kOk, 0.15f},
+      {"45.3", kOk, 45.3f},
+      {"0.1", kOk, 0.1f},
+      // Only 19 significant digits count; later ones read as zeros.
+      {"1234567890123456789999", kOk, 1234567890123456789000.0f},
+      {"0.00000000000000000000012345678901234567899", kOk, 1.2345678901234567890e-22f},
+      {"3.4E38", kOk, 3.4e38f},
+      {"3.4028235E38", kOk, std::numeric_limits<float>::max()},
+      {"3.40282356E38", kOk, std::numeric_limits<float>::max()},  // just below the limit
+      {"3.40282357E38", kOverflow, 0.0f},  // 2^128 x (1 - 2^-25) rounds to the limit
+      {"3.5E38", kOverflow, 0.0f},
+      {"-3.5E38", kOverflow, 0.0f},
+      {"1E39", kOverflow, 0.0f},
+      {"1E400", kOverflow, 0.0f},  // beyond double too
+      {"1E99999999999", kOverflow, 0.0f},
+      {"1E-50", kOk, 0.0f},
+      {"1E-400", kOk, 0.0f},
+      {"1E-45", kOk, std::numeric_limits<float>::denorm_min()},  // nearest subnormal
+      {"1.2E-38", kOk, 1.2e-38f},
+      {"0E999999", kOk, 0.0f},
+      {"&H10", kOk, 16.0f},
+      {"&h10", kOk, 16.0f},
+      {"&O17", kOk, 15.0f},
+      {"&17", kOk, 15.0f},
+      {"&HFFFF", kOk, -1.0f},  // 16-bit two's complement
+      {"&H8000", kOk, -32768.0f},
+      {"&H7FFF", kOk, 32767.0f},
+      {"&H10000", kOk, 65536.0f},
+      {"&HFFFFFFFF", kOk, -1.0f},  // 32-bit two's complement
+      {"&H80000000", kOk, -2147483648.0f},
+      {"&H100000000", kOverflow, 0.0f},
+      {"&H-5", kOverflow, 0.0f},
+      {"&H-0", kOk, 0.0f},
+      {"&H+5", kOk, 5.0f},
+      {"&H", kOk, 0.0f},
+      {"&H-", kOk, 0.0f},
+      {"&", kOk, 0.0f},
+      {"&8", kRedo, 0.0f},  // not an octal digit
+      {"&H1 0", kRedo, 0.0f},  // no blanks inside
+      {"5%", kOk, 5.0f},
+      {"5#", kOk, 5.0f},
+      {"5!", kOk, 5.0f},
+      {"5 %", kOk, 5.0f},
+      {"%", kOk, 0.0f},
+      {"1.5%", kMismatch, 0.0f},
+      {"-%", kMismatch, 0.0f},
+      {"40000%", kMismatch, 0.0f},
+      {"32767%", kOk, 32767.0f},
+      {"-32768%", kOk, -32768.0f},
+      {"-32769%", kMismatch, 0.0f},
+      {"1E2%", kMismatch, 0.0f},
+      {"40000&", kOk, 40000.0f},
+      {"2147483648&", kMismatch, 0.0f},
+      {"-2147483648&", kOk, -2147483648.0f},
+      {"99999999999999999999&", kMismatch, 0.0f},
+      {"&HFFFF%", kOk, -1.0f},
+      {"&H10000%", kMismatch, 0.0f},
+      {"&H7FFFFFFF&", kOk, 2147483647.0f},
+      {"&H80000000&", kMismatch, 0.0f},
+      {"&H10@", kMismatch, 0.0f},
+      {"1.2345@", kOk, 1.2345f},
+      {"1.23456@", kMismatch, 0.0f},
+      {"922337203685477.5807@", kOk, 922337203685477.5807f},
+      {"922337203685477.5808@", kMismatch, 0.0f},
+      {"-922337203685477.5808@", kOk, -922337203685477.5808f},
+      {"1E2@", kMismatch, 0.0f},
+      {"5%%", kRedo, 0.0f},
+      {"12abc", kRedo, 0.0f},
+      {"1,5", kRedo, 0.0f},
+      {"5-3", kRedo, 0.0f},
+      {"+-5", kRedo, 0.0f},
+      {"1 2x", kRedo, 0.0f},
+      {"1:05", kRedo, 0.0f},
+  };
+  for (const Case& c : cases) {
+    const NumberAnswer result = convert_number(c.answer);
+    EXPECT_EQ(result.status, c.status) << "'" << c.answer << "'";
+    if (c.status == kOk) {
+      EXPECT_EQ(result.value, c.value) << "'" << c.answer << "'";
+    }
+  }
+}
+
+TEST(NumberAnswer, SignsOfZero) {
+  EXPECT_FALSE(std::signbit(convert_number("-0").value));  // all zero digits: positive zero
+  EXPECT_FALSE(std::signbit(convert_number("-").value));
+  EXPECT_TRUE(std::signbit(convert_number("-1E-50").value));  // too small: negative zero
+  EXPECT_EQ(convert_number("-1E-45").value, -std::numeric_limits<float>::denorm_min());
+}
+
+}  // namespace
+}  // namespace veltrano
