@@ -1,0 +1,97 @@
+// The whole program, run headless: key scripts in, whole screens out,
+// compared with golden screens. VELTRANO_UPDATE_GOLDEN=1 writes them afresh.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "support/run_program.h"
+
+namespace veltrano {
+namespace {
+
+using testing::read_file;
+using testing::run_program;
+
+struct Script {
+  const char* golden;
+  std::string keys;
+};
+
+// "\r" is Enter; "\x1b" is ESC; "\x03" is Ctrl-C.
+const Script kScripts[] = {
+    {"unit_question", ""},
+    {"unit_question_refused", "m,i\r"},
+    {"unit_question_again", "x\r\r"},
+    {"main_english", "i\r"},
+    {"main_metric", "mph\r"},  // the first character decides
+    {"main_inch_is_english", "Inch\r"},
+    {"lap_time_from_speed_and_length", "i\r3.75\r260\r6"},
+    {"speed_from_time_and_length", "m\r148\r31.2\r6"},
+    {"table_english", "i\r145\r5.5\r3.75\r7"},
+    {"table_metric", "m\r145\r5.5\r3.75\r7"},
+    {"table_typed_time_in_column_5", "i\r145.3\r5.1\r31\r7"},
+    {"table_zero_and_negative_times", "i\r260\r31\r5.5\r7"},
+    {"after_table_restart", "i\r145\r5.5\r3.75\r7x"},
+    {"table_refused", "i\r145\r7"},
+    {"all_three_given", "i\r145\r260\r3.75\r6"},
+    {"result_out_of_range", "i\r33e38\r21e-30\r6"},
+    {"page_about", "i\ra"},
+    {"page_contact", "i\rC"},
+    {"page_register", "i\rr"},
+    {"page_help", "i\rH"},
+    {"after_about_lap_time_is_zero", "i\r145\r260\rA\x1b"},
+    {"after_help_lap_time_kept", "i\r145\r260\rh\x1b"},
+    {"refused_answer", "i\r11:05\r"},
+    {"overflow_answer", "i\r11E39\r"},
+    {"cleared_by_enter", "i\r145\r1\r"},
+    {"too_wide_for_its_mask", "i\r312.5\r2-99.999\r5123456.7\r"},
+    {"escape_quits", "i\r145\r\x1b"},
+    {"extended_key_ignored", "i\r145\r\x1b[A\x1b[24~"},
+    {"break_while_typing", "i\r112\x03x"},
+    {"function_key_line", "i\r1\x14"},
+    {"editing_keys", "i\r1one two\x1b[1;5D\x1b[2~X\x1b[H\x1b[3~\x1b[F!"},
+};
+
+class Headless : public ::testing::TestWithParam<Script> {};
+
+TEST_P(Headless, Screen) {
+  const Script& script = GetParam();
+  const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, script.keys);
+  EXPECT_EQ(run.status, 0);
+  const std::string golden = std::string(VELTRANO_GOLDEN_DIR) + "/" + script.golden + ".txt";
+  if (std::getenv("VELTRANO_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << run.output;
+  EXPECT_EQ(run.output, read_file(golden)) << "golden screen " << golden;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, Headless, ::testing::ValuesIn(kScripts),
+                         [](const auto& info) { return std::string(info.param.golden); });
+
+TEST(HeadlessRun, PrintsTwentyFiveLines) {
+  const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, "i\r");
+  size_t lines = 0;
+  for (const char c : run.output) lines += c == '\n';
+  EXPECT_EQ(lines, 25u);
+}
+
+TEST(HeadlessRun, GlyphsInUtf8AndCodesOutsideIt) {
+  // é typed in a UTF-8 locale is code 130; shown, it is é again.
+  const testing::ProgramRun utf8 = run_program(VELTRANO_PROGRAM, "i\r1\xc3\xa9\xe2\x98\xba");
+  EXPECT_NE(utf8.output.find("LAP TIME IN seconds? \xc3\xa9\xe2\x98\xba"), std::string::npos);
+  // In another locale each byte is its own code: 0xE9 is the glyph of code 233, Θ.
+  const testing::ProgramRun latin = run_program(VELTRANO_PROGRAM, "i\r1\xe9", "LC_ALL=C");
+  EXPECT_NE(latin.output.find("LAP TIME IN seconds? \xce\x98"), std::string::npos);
+}
+
+TEST(HeadlessRun, ManyPageVisitsAndEntriesEndCleanly) {
+  std::string keys = "i\r";
+  for (int i = 0; i < 3000; ++i) keys += "a h c r 260\r3.75\r6";  // no visit grows the stack
+  keys += "\x1b";
+  const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, keys);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("LAP TIME =  0:45.0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace veltrano

@@ -1,0 +1,43 @@
+// Runs the built program headless: a key script in, the last screen out.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace veltrano::testing {
+
+struct ProgramRun {
+  int status;  // exit status, or -1 when it did not exit normally
+  std::string output;
+};
+
+inline std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline ProgramRun run_program(const std::string& program, const std::string& keys,
+                              const std::string& environment = "LC_ALL=C.UTF-8") {
+  char dir_template[] = "/tmp/veltrano-test-XXXXXX";
+  const std::string dir = mkdtemp(dir_template);
+  const std::string input = dir + "/keys";
+  const std::string output = dir + "/screen";
+  std::ofstream(input, std::ios::binary) << keys;
+  const std::string command =
+      "env " + environment + " '" + program + "' < '" + input + "' > '" + output + "'";
+  const int raw = std::system(command.c_str());
+  ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(output)};
+  std::remove(input.c_str());
+  std::remove(output.c_str());
+  rmdir(dir.c_str());
+  return run;
+}
+
+}  // namespace veltrano::testing
