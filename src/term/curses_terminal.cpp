@@ -1,0 +1,230 @@
+#include "term/curses_terminal.h"
+
+#include <curses.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/glyphs.h"
+#include "console/program_exit.h"
+
+namespace veltrano {
+
+namespace {
+
+// The text palette's order (blue first) against curses' (red first).
+constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// A run of the same key read back this often in a row with nothing in it
+// means the input is gone, whatever errno says.
+constexpr int kMaxFailedReads = 64;
+
+struct TerminalKeyName {
+  const char* capability;
+  Key key;
+};
+
+// The terminal's own strings for the keys, where terminfo knows them.
+constexpr TerminalKeyName kTerminalKeys[] = {
+    {"kcub1", kKeyLeft},     {"kcuf1", kKeyRight},    {"kcuu1", kKeyUp},
+    {"kcud1", kKeyDown},     {"khome", kKeyHome},     {"kend", kKeyEnd},
+    {"kich1", kKeyIns},      {"kdch1", kKeyDel},      {"kpp", kKeyPgUp},
+    {"knp", kKeyPgDn},       {"kLFT5", kKeyCtrlLeft}, {"kRIT5", kKeyCtrlRight},
+    {"kHOM5", kKeyCtrlHome}, {"kEND5", kKeyCtrlEnd},  {"kNXT5", kKeyCtrlPgDn},
+    {"kPRV5", kKeyCtrlPgUp}, {"kf1", kKeyF1},         {"kf2", kKeyF1 + 1},
+    {"kf3", kKeyF1 + 2},     {"kf4", kKeyF1 + 3},     {"kf5", kKeyF1 + 4},
+    {"kf6", kKeyF1 + 5},     {"kf7", kKeyF1 + 6},     {"kf8", kKeyF1 + 7},
+    {"kf9", kKeyF1 + 8},     {"kf10", kKeyF1 + 9},    {"kf11", kKeyF1 + 10},
+    {"kf12", kKeyF1 + 11},
+};
+
+const char* capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value == nullptr || value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
+}  // namespace
+
+CursesTerminal::CursesTerminal(bool utf8) : utf8_(utf8), decoder_(utf8) {
+  for (const TerminalKeyName& k : kTerminalKeys)
+    if (const char* sequence = capability(k.capability)) decoder_.add_sequence(sequence, k.key);
+  if (const char* ss = capability("Ss")) shape_sequence_ = ss;
+  if (has_colors()) start_color();
+  curs_set(0);
+}
+
+short CursesTerminal::color_pair(uint8_t foreground, uint8_t background) {
+  if (!has_colors()) return 0;
+  const auto found = pairs_.find({foreground, background});
+  if (found != pairs_.end()) return found->second;
+  const bool sixteen = COLORS >= 16;
+  const auto to_curses = [&](uint8_t c) {
+    return static_cast<short>(kCursesColor[c & 7] + (sixteen && (c & 8) ? 8 : 0));
+  };
+  const short pair = static_cast<short>(pairs_.size() + 1);
+  if (pair >= COLOR_PAIRS) return 0;
+  init_pair(pair, to_curses(foreground), to_curses(background));
+  pairs_[{foreground, background}] = pair;
+  return pair;
+}
+
+void CursesTerminal::draw_cell(int row, int column, const Cell& cell) {
+  wchar_t text[2] = {L' ', L'\0'};
+  const char32_t glyph = glyph_of(cell.code);
+  if (cell.code >= 32 && cell.code < 127) {
+    text[0] = static_cast<wchar_t>(cell.code);
+  } else if (utf8_) {
+    text[0] = static_cast<wchar_t>(glyph);
+  } else if (cell.code != 0) {
+    text[0] = L'?';  // the locale has no glyph for it: a printable stand-in
+  }
+  attr_t attributes = A_NORMAL;
+  // Eight colours: bright white can only be bold white.
+  if ((cell.foreground & 8) && has_colors() && COLORS < 16) attributes |= A_BOLD;
+  cchar_t wide;
+  setcchar(&wide, text, attributes, color_pair(cell.foreground, cell.background), nullptr);
+  mvadd_wch(row - 1, column - 1, &wide);
+}
+
+bool CursesTerminal::too_small() const { return COLS < Screen::kColumns || LINES < Screen::kScrollRows; }
+
+void CursesTerminal::draw_size_message() {
+  erase();
+  const std::string message = "Veltrano needs a terminal of at least 80x24; this one is " +
+                              std::to_string(COLS) + "x" + std::to_string(LINES) + ".";
+  mvaddnstr(0, 0, message.c_str(), static_cast<int>(message.size()));
+  curs_set(0);
+  refresh();
+}
+
+void CursesTerminal::draw_everything() {
+  if (too_small()) {
+    draw_size_message();
+    drawn_ = false;
+    return;
+  }
+  erase();
+  const int rows = std::min(LINES, Screen::kRows);  // 24 lines: row 25 is not shown
+  for (int row = 1; row <= rows; ++row)
+    for (int column = 1; column <= Screen::kColumns; ++column)
+      draw_cell(row, column, shown_.cell(row, column));
+  drawn_ = true;
+  place_cursor();
+  refresh();
+}
+
+void CursesTerminal::show(const Screen& screen) {
+  if (too_small()) {
+    shown_ = screen;
+    draw_size_message();
+    drawn_ = false;
+    return;
+  }
+  if (!drawn_) {
+    shown_ = screen;
+    draw_everything();
+    return;
+  }
+  const int rows = std::min(LINES, Screen::kRows);
+  for (int row = 1; row <= rows; ++row)
+    for (int column = 1; column <= Screen::kColumns; ++column)
+      if (!(screen.cell(row, column) == shown_.cell(row, column)))
+        draw_cell(row, column, screen.cell(row, column));
+  shown_ = screen;
+  place_cursor();
+  refresh();
+}
+
+void CursesTerminal::place_cursor() {
+  const int rows = std::min(LINES, Screen::kRows);
+  const bool visible = shown_.cursor_visible() && shown_.row() <= rows;
+  if (visible) {
+    set_cursor_shape(shown_.cursor_shape());
+    curs_set(shown_.cursor_shape() == CursorShape::kBlock ? 2 : 1);
+    move(shown_.row() - 1, std::min(shown_.column(), Screen::kColumns) - 1);
+  } else {
+    curs_set(0);
+  }
+}
+
+void CursesTerminal::set_cursor_shape(CursorShape shape) {
+  if (shape_sequence_.empty() || cursor_shape_ == shape) return;
+  // DECSCUSR: 4 a steady underline, 2 a steady block.
+  putp(tparm(shape_sequence_.c_str(), shape == CursorShape::kBlock ? 2 : 4, 0, 0, 0, 0, 0, 0, 0, 0));
+  cursor_shape_ = shape;
+}
+
+void CursesTerminal::reset_cursor_shape() {
+  if (!cursor_shape_) return;
+  if (const char* se = capability("Se")) putp(se);
+  cursor_shape_.reset();
+}
+
+void CursesTerminal::ring_bell() { beep(); }
+
+bool CursesTerminal::read_input(int timeout_ms) {
+  timeout(timeout_ms);
+  const int c = getch();
+  if (c == KEY_RESIZE) {
+    failed_reads_ = 0;
+    draw_everything();
+    return true;
+  }
+  if (c == ERR) {
+    if (timeout_ms >= 0 && errno != EINTR) {
+      // Nothing within the timeout. Check the input is still there.
+      pollfd p{STDIN_FILENO, POLLIN, 0};
+      if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        throw ProgramExit{1};
+      return false;
+    }
+    if (errno == EINTR && ++failed_reads_ < kMaxFailedReads) return false;
+    throw ProgramExit{1};  // end of input, or the terminal is gone
+  }
+  failed_reads_ = 0;
+  const char byte = static_cast<char>(c);
+  decoder_.feed(std::string_view(&byte, 1), keys_);
+  while (decoder_.pending()) {
+    timeout(kEscapeTimeoutMs);
+    const int next = getch();
+    if (next == ERR || next == KEY_RESIZE) {
+      decoder_.flush(keys_);  // a lone ESC, or a sequence cut short
+      if (next == KEY_RESIZE) draw_everything();
+      break;
+    }
+    const char more = static_cast<char>(next);
+    decoder_.feed(std::string_view(&more, 1), keys_);
+  }
+  return true;
+}
+
+Key CursesTerminal::wait_key() {
+  while (keys_.empty() || too_small()) read_input(-1);
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+bool CursesTerminal::key_waiting() {
+  while (keys_.empty() && read_input(0)) {
+  }
+  return !keys_.empty() && !too_small();
+}
+
+std::optional<Key> CursesTerminal::poll_key() {
+  if (!key_waiting()) return std::nullopt;
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void CursesTerminal::discard_waiting_keys() {
+  while (read_input(0)) {
+  }
+  keys_.clear();
+}
+
+}  // namespace veltrano
