@@ -1,0 +1,153 @@
+// The program in a real terminal (tmux): keys, screens, and the terminal given
+// back after every way the program can end.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "support/run_program.h"
+#include "support/tmux_session.h"
+
+namespace veltrano {
+namespace {
+
+using testing::TmuxSession;
+
+std::string golden(const char* name) {
+  return testing::read_file(std::string(VELTRANO_GOLDEN_DIR) + "/" + name + ".txt");
+}
+
+std::string program() { return std::string("'") + VELTRANO_PROGRAM + "'"; }
+
+class Terminal : public ::testing::TestWithParam<const char*> {
+ protected:
+  const char* term() const { return GetParam(); }
+};
+
+TEST_P(Terminal, ScreensMatchTheHeadlessOnes) {
+  TmuxSession tmux(program(), 80, 25, term());
+  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
+  tmux.send("i Enter");
+  std::string last;
+  EXPECT_TRUE(tmux.wait_for_screen([](const std::string& s) { return s == golden("main_english"); }, &last))
+      << last;
+  tmux.send("3 .75 Enter 2 60 Enter 6");
+  EXPECT_TRUE(tmux.wait_for_screen(
+      [](const std::string& s) { return s == golden("lap_time_from_speed_and_length"); }, &last))
+      << last;
+  tmux.send("Escape");
+  EXPECT_EQ(tmux.wait_for_exit(), 0);
+  EXPECT_TRUE(tmux.modes_restored());
+}
+
+TEST_P(Terminal, EditingKeysInsideAnAnswer) {
+  TmuxSession tmux(program(), 80, 25, term());
+  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
+  tmux.send("i Enter 1");
+  ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds?"));
+  tmux.send_literal("one two");
+  tmux.send("C-Left IC X Home DC End !");
+  std::string last;
+  EXPECT_TRUE(tmux.wait_for_screen([](const std::string& s) { return s == golden("editing_keys"); }, &last))
+      << last;
+  tmux.send("Home C-Right Y");
+  EXPECT_TRUE(tmux.wait_for_text("LAP TIME IN seconds? ne Ytwo!"));
+  tmux.send("C-u 4 5 Enter");
+  EXPECT_TRUE(tmux.wait_for_text("LAP TIME =  0:45.0"));
+  tmux.send("Escape");
+  EXPECT_EQ(tmux.wait_for_exit(), 0);
+}
+
+TEST_P(Terminal, EscapeQuitsAtOnce) {
+  TmuxSession tmux(program(), 80, 25, term());
+  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
+  tmux.send("i Enter");
+  ASSERT_TRUE(tmux.wait_for_text("(ESC) QUIT"));
+  tmux.send("Escape");
+  EXPECT_EQ(tmux.wait_for_exit(), 0);
+  EXPECT_TRUE(tmux.modes_restored());
+  EXPECT_TRUE(tmux.wait_for_screen([](const std::string& s) { return s.find("QUIT") == std::string::npos; }));
+}
+
+TEST_P(Terminal, CtrlCBreaksAnAnswer) {
+  TmuxSession tmux(program(), 80, 25, term());
+  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
+  tmux.send("i Enter 1 1 2 C-c");
+  ASSERT_TRUE(tmux.wait_for_text("Press any key to return to system"));
+  EXPECT_TRUE(tmux.wait_for_text("LAP TIME IN seconds? 12*Break*"));
+  // Keys in the short pause after the message are discarded: press until it ends.
+  for (int i = 0; i < 100 && !tmux.has_exited(); ++i) {
+    tmux.send("x");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(tmux.wait_for_exit(), 0);
+  EXPECT_TRUE(tmux.modes_restored());
+}
+
+TEST_P(Terminal, ResizeKeepsStateAndKeys) {
+  TmuxSession tmux(program(), 80, 25, term());
+  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
+  tmux.send("i Enter 2 6 0 Enter");
+  ASSERT_TRUE(tmux.wait_for_text("60.00 mph"));
+  tmux.tmux("resize-window -x 70 -y 20");
+  EXPECT_TRUE(tmux.wait_for_text("needs a terminal of at least 80x24; this one is 70x20."));
+  tmux.send("3 .75 Enter 6");  // typed while too small: kept for later
+  tmux.tmux("resize-window -x 80 -y 25");
+  std::string last;
+  EXPECT_TRUE(tmux.wait_for_screen(
+      [](const std::string& s) { return s == golden("lap_time_from_speed_and_length"); }, &last))
+      << last;
+  tmux.send("Escape");
+  EXPECT_EQ(tmux.wait_for_exit(), 0);
+}
+
+TEST_P(Terminal, TwentyFourRowsShowRows1To24) {
+  TmuxSession tmux(program(), 80, 24, term());
+  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
+  tmux.send("i Enter");
+  const std::string main = golden("main_english");
+  const std::string first_24 = main.substr(0, main.rfind('\n', main.size() - 2) + 1);
+  std::string last;
+  EXPECT_TRUE(tmux.wait_for_screen([&](const std::string& s) { return s == first_24; }, &last)) << last;
+  tmux.send("1 C-t");  // row 25 is not shown: nothing else moves
+  EXPECT_TRUE(tmux.wait_for_text("LAP TIME IN seconds?"));
+  tmux.send("Enter Escape");
+  EXPECT_EQ(tmux.wait_for_exit(), 0);
+}
+
+TEST_P(Terminal, SignalsGiveTheTerminalBack) {
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV}) {
+    TmuxSession tmux(program(), 80, 25, term());
+    ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
+    tmux.send("i Enter 1 4");  // mid-answer, cursor shown and shaped
+    ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds? 4"));
+    testing::shell_output("kill -" + std::to_string(signal_number) + " " + tmux.program_pid());
+    EXPECT_EQ(tmux.wait_for_exit(), 128 + signal_number) << signal_number;
+    EXPECT_TRUE(tmux.modes_restored()) << signal_number;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, Terminal, ::testing::Values("tmux-256color", "screen"),
+                         [](const auto& info) {
+                           return std::string(info.param) == "screen" ? "screen" : "tmux_256color";
+                         });
+
+TEST(TerminalRefused, UnusableTerminalsAreRefusedWithStatus2) {
+  const std::string cases[] = {
+      "env -u TERM " + program(),
+      "env TERM=no-such-terminal " + program(),
+      "env TERM=dumb " + program(),  // cannot move its cursor
+      program() + " > /dev/null",    // standard output is not the terminal
+  };
+  for (const std::string& command : cases) {
+    TmuxSession tmux(command, 80, 25, "tmux-256color");
+    EXPECT_TRUE(tmux.wait_for_text("veltrano: ")) << command;
+    EXPECT_EQ(tmux.wait_for_exit(), 2) << command;
+    EXPECT_TRUE(tmux.modes_restored()) << command;
+  }
+}
+
+}  // namespace
+}  // namespace veltrano
