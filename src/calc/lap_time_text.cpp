@@ -1,5 +1,7 @@
 #include "calc/lap_time_text.h"
 
+#include <string_view>
+
 #include "console/number_text.h"
 #include "console/numeric.h"
 
@@ -11,19 +13,27 @@ using L = Intermediate;
 
 std::string trimmed_text(float value) { return trim_leading_blanks(plain_number_text(value)); }
 
+// Appending, not operator+: g++ 12 warns falsely (-Wrestrict) on "00" + string.
+std::string joined(std::string_view prefix, std::string_view text) {
+  std::string out;
+  out.reserve(prefix.size() + text.size());
+  out.append(prefix).append(text);
+  return out;
+}
+
 std::string seconds_part(float seconds, float decimals) {
   const float tenth = 0.1f;
   if (L{seconds} < L{tenth}) return decimals > 0.0f ? "00.0" : "00";
-  if (L{seconds} < 1.0L) return decimals > 0.0f ? "00" + trimmed_text(seconds) : "00";
-  if (L{seconds} < 10.0L) return "0" + trimmed_text(seconds);
+  if (L{seconds} < 1.0L) return decimals > 0.0f ? joined("00", trimmed_text(seconds)) : "00";
+  if (L{seconds} < 10.0L) return joined("0", trimmed_text(seconds));
   const L whole = floor_of(L{seconds});
   if (whole > L{seconds} - L{tenth} && whole < L{seconds} + L{tenth} && decimals == 1.0f)
-    return trimmed_text(seconds) + ".0";
+    return joined(trimmed_text(seconds), ".0");
   return trimmed_text(seconds);
 }
 
 std::string minutes_part(float minutes) {
-  if (minutes > 0.0f && minutes < 10.0f) return " " + trimmed_text(minutes);
+  if (minutes > 0.0f && minutes < 10.0f) return joined(" ", trimmed_text(minutes));
   if (minutes < 1.0f) return " 0";
   return trimmed_text(minutes);
 }
@@ -35,7 +45,7 @@ std::string lap_time_text(float time, float decimals) {
   float seconds = store(L{time} - L{minutes} * 60.0f);
   const L scale = ten_to_the_power(decimals);
   seconds = store(floor_of(L{seconds} * scale + 0.5f) / scale);
-  return minutes_part(minutes) + ":" + seconds_part(seconds, decimals);
+  return joined(joined(minutes_part(minutes), ":"), seconds_part(seconds, decimals));
 }
 
 }  // namespace veltrano

@@ -52,8 +52,8 @@ std::string reset_bytes() {
 // given back on the way out.
 class CursesSession {
  public:
-  CursesSession() {
-    prepare_terminal_restore(STDOUT_FILENO, reset_bytes());
+  explicit CursesSession(const std::string& reset_bytes) {
+    prepare_terminal_restore(STDOUT_FILENO, reset_bytes);
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) return;
     raw();     // Ctrl-C, Ctrl-S, Ctrl-Z and the rest arrive as keys
@@ -80,6 +80,8 @@ class CursesSession {
 
 int run_terminal(bool utf8) {
   const std::string problem = unusable_terminal();
+  const std::string reset = problem.empty() ? reset_bytes() : std::string();
+  if (cur_term != nullptr) del_curterm(cur_term);  // newterm reads its own
   if (!problem.empty()) {
     std::fprintf(stderr, "veltrano: %s\n", problem.c_str());
     return 2;
@@ -87,7 +89,7 @@ int run_terminal(bool utf8) {
   int status = 0;
   std::string failure;
   {
-    CursesSession session;
+    CursesSession session(reset);
     if (!session.started()) {
       failure = "the terminal could not be set up";
     } else {
