@@ -30,6 +30,13 @@ class Reader {
   void skip_blanks() {
     while (peek() == ' ') advance();
   }
+  // Takes a "+" or "-" if one stands here; true for "-".
+  bool take_sign() {
+    const char c = peek();
+    if (c != '+' && c != '-') return false;
+    advance();
+    return c == '-';
+  }
   size_t position() const { return pos_; }
   bool at_end() const { return pos_ >= text_.size(); }
 
@@ -53,10 +60,7 @@ struct Decimal {
 
 Decimal read_decimal(Reader& in) {
   Decimal d;
-  if (in.peek() == '+' || in.peek() == '-') {
-    d.negative = in.peek() == '-';
-    in.advance();
-  }
+  d.negative = in.take_sign();
   for (;;) {
     const char c = in.peek();
     if (c == ' ') {
@@ -90,11 +94,7 @@ Decimal read_decimal(Reader& in) {
     d.exponent_letter = true;
     in.advance();
     in.skip_blanks();
-    bool negative_exponent = false;
-    if (in.peek() == '+' || in.peek() == '-') {
-      negative_exponent = in.peek() == '-';
-      in.advance();
-    }
+    const bool negative_exponent = in.take_sign();
     int exponent = 0;
     for (;;) {
       const char c = in.peek();
@@ -146,6 +146,27 @@ std::optional<float> decimal_value(const Decimal& d) {
   return d.negative ? -single : single;
 }
 
+// Which type marks fit the number just read.
+struct MarkFits {
+  bool integer;       // %
+  bool long_integer;  // &
+  bool currency;      // @
+};
+
+// Takes a type mark standing right at the reading position, if there is one.
+NumberAnswer with_type_mark(Reader& in, float value, const MarkFits& fits) {
+  bool fit = true;
+  switch (in.peek()) {
+    case '!': case '#': break;
+    case '%': fit = fits.integer; break;
+    case '&': fit = fits.long_integer; break;
+    case '@': fit = fits.currency; break;
+    default: return {Status::kAccepted, value};
+  }
+  in.advance();
+  return fit ? NumberAnswer{Status::kAccepted, value} : NumberAnswer{Status::kTypeMismatch, 0.0f};
+}
+
 NumberAnswer decimal_answer(Reader& in) {
   const size_t start = in.position();
   const Decimal d = read_decimal(in);
@@ -154,25 +175,15 @@ NumberAnswer decimal_answer(Reader& in) {
   if (!value) return {Status::kOverflow, 0.0f};
 
   const bool whole = nothing_before_mark || (d.any_digit && !d.point && !d.exponent_letter);
-  bool fits = true;
-  switch (in.peek()) {
-    case '!': case '#': break;
-    case '%': fits = whole && whole_in_range(d, 32767); break;
-    case '&': fits = whole && whole_in_range(d, 2147483647); break;
-    case '@': {
-      // Currency: four decimals, +-922337203685477.5807 (a 64-bit count of 1/10000).
-      fits = !d.exponent_letter && d.digits_after_point <= 4;
-      if (fits && d.significand != 0) {
-        const std::optional<uint64_t> units = whole_value(d, 4);
-        fits = units && *units <= 9223372036854775807ull + (d.negative ? 1 : 0);
-      }
-      break;
-    }
-    default: return {Status::kAccepted, *value};
+  // Currency: four decimals, +-922337203685477.5807 (a 64-bit count of 1/10000).
+  bool currency = !d.exponent_letter && d.digits_after_point <= 4;
+  if (currency && d.significand != 0) {
+    const std::optional<uint64_t> units = whole_value(d, 4);
+    currency = units && *units <= 9223372036854775807ull + (d.negative ? 1 : 0);
   }
-  in.advance();
-  if (!fits) return {Status::kTypeMismatch, 0.0f};
-  return {Status::kAccepted, *value};
+  return with_type_mark(in, *value,
+                        {whole && whole_in_range(d, 32767), whole && whole_in_range(d, 2147483647),
+                         currency});
 }
 
 int digit_value(char c, int base) {
@@ -192,11 +203,7 @@ NumberAnswer based_answer(Reader& in) {
   } else if (in.peek() == 'O' || in.peek() == 'o') {
     in.advance();
   }
-  bool minus = false;
-  if (in.peek() == '+' || in.peek() == '-') {
-    minus = in.peek() == '-';
-    in.advance();
-  }
+  const bool minus = in.take_sign();
   uint64_t digits = 0;
   bool too_wide = false;
   for (int v; (v = digit_value(in.peek(), base)) >= 0; in.advance()) {
@@ -210,18 +217,9 @@ NumberAnswer based_answer(Reader& in) {
   // Up to FFFF a 16-bit two's complement reading, beyond it a 32-bit one.
   const int64_t reading = digits <= 0xFFFF ? static_cast<int16_t>(digits)
                                            : static_cast<int32_t>(static_cast<uint32_t>(digits));
-  const float value = static_cast<float>(reading);
-  bool fits = true;
-  switch (in.peek()) {
-    case '!': case '#': break;
-    case '%': fits = digits <= 0xFFFF; break;
-    case '&': fits = digits < 0x80000000u; break;
-    case '@': fits = false; break;
-    default: return {Status::kAccepted, value};
-  }
-  in.advance();
-  if (!fits) return {Status::kTypeMismatch, 0.0f};
-  return {Status::kAccepted, value};
+  // The marks' ranges apply to the digits, before the two's complement reading.
+  return with_type_mark(in, static_cast<float>(reading),
+                        {digits <= 0xFFFF, digits < 0x80000000u, false});
 }
 
 }  // namespace
