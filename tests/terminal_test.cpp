@@ -2,6 +2,11 @@
 // back after every way the program can end.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <chrono>
 #include <string>
@@ -133,6 +138,42 @@ INSTANTIATE_TEST_SUITE_P(Terms, Terminal, ::testing::Values("tmux-256color", "sc
                          [](const auto& info) {
                            return std::string(info.param) == "screen" ? "screen" : "tmux_256color";
                          });
+
+// The terminal goes away under the program (its window closed) while SIGHUP is
+// ignored: the read fails, and the program must end at once rather than spin.
+TEST(TerminalGone, AFailedReadEndsTheProgram) {
+  winsize size{25, 80, 0, 0};
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGHUP, SIG_IGN);
+    setenv("TERM", "tmux-256color", 1);
+    execl(VELTRANO_PROGRAM, VELTRANO_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string output;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (output.find("ENGLISH??") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 100) > 0) {
+      char buffer[4096];
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      output.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  ASSERT_NE(output.find("ENGLISH??"), std::string::npos);
+  close(master);
+  int status = 0;
+  pid_t done = 0;
+  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (done == 0) kill(pid, SIGKILL);
+  ASSERT_EQ(done, pid) << "still running after its terminal closed";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
 
 TEST(TerminalRefused, UnusableTerminalsAreRefusedWithStatus2) {
   const std::string cases[] = {

@@ -47,7 +47,12 @@ void prepare_terminal_restore(int terminal_fd, std::string_view bytes) {
   action.sa_handler = restore_and_reraise;
   action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
-  for (const int s : kSignals) ::sigaction(s, &action, nullptr);
+  for (const int s : kSignals) {
+    // A signal ignored when the program started (nohup) stays ignored.
+    struct sigaction previous {};
+    ::sigaction(s, nullptr, &previous);
+    if (previous.sa_handler != SIG_IGN) ::sigaction(s, &action, nullptr);
+  }
 }
 
 void forget_terminal_restore() { armed = 0; }
