@@ -114,6 +114,7 @@ void CursesTerminal::draw_everything() {
   drawn_ = true;
   place_cursor();
   refresh();
+  if (shown_.cursor_visible()) set_cursor_shape(shown_.cursor_shape());
 }
 
 void CursesTerminal::show(const Screen& screen) {
@@ -136,13 +137,13 @@ void CursesTerminal::show(const Screen& screen) {
   shown_ = screen;
   place_cursor();
   refresh();
+  if (shown_.cursor_visible()) set_cursor_shape(shown_.cursor_shape());
 }
 
 void CursesTerminal::place_cursor() {
   const int rows = std::min(LINES, Screen::kRows);
   const bool visible = shown_.cursor_visible() && shown_.row() <= rows;
   if (visible) {
-    set_cursor_shape(shown_.cursor_shape());
     curs_set(shown_.cursor_shape() == CursorShape::kBlock ? 2 : 1);
     move(shown_.row() - 1, std::min(shown_.column(), Screen::kColumns) - 1);
   } else {
@@ -153,13 +154,33 @@ void CursesTerminal::place_cursor() {
 void CursesTerminal::set_cursor_shape(CursorShape shape) {
   if (shape_sequence_.empty() || cursor_shape_ == shape) return;
   // DECSCUSR: 4 a steady underline, 2 a steady block.
-  putp(tparm(shape_sequence_.c_str(), shape == CursorShape::kBlock ? 2 : 4, 0, 0, 0, 0, 0, 0, 0, 0));
+  send_now(tparm(shape_sequence_.c_str(), shape == CursorShape::kBlock ? 2 : 4, 0, 0, 0, 0, 0, 0, 0, 0));
   cursor_shape_ = shape;
+}
+
+void CursesTerminal::send_now(std::string_view bytes) {
+  // Not through curses: its output has been flushed by refresh, and putp's
+  // would wait in stdio until the program ends.
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+std::string CursesTerminal::cursor_shape_reset() {
+  const char* ss = capability("Ss");
+  if (ss == nullptr) return {};
+  // DECSCUSR 0 is the user's own shape; Se often names a fixed one instead.
+  if (std::strstr(ss, " q") != nullptr) return "\x1b[0 q";
+  const char* se = capability("Se");
+  return se == nullptr ? std::string() : se;
 }
 
 void CursesTerminal::reset_cursor_shape() {
   if (!cursor_shape_) return;
-  if (const char* se = capability("Se")) putp(se);
+  send_now(cursor_shape_reset());
   cursor_shape_.reset();
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/display.h"
@@ -34,6 +35,9 @@ class CursesTerminal : public Display, public KeySource {
 
   // Puts the cursor back to the terminal's own shape.
   void reset_cursor_shape();
+  // The bytes that do so, for the current terminfo entry (empty when it has no
+  // cursor shapes).
+  static std::string cursor_shape_reset();
 
  private:
   bool too_small() const;
@@ -42,6 +46,7 @@ class CursesTerminal : public Display, public KeySource {
   void draw_size_message();
   void place_cursor();
   void set_cursor_shape(CursorShape shape);
+  static void send_now(std::string_view bytes);
   // Reads one byte or event; false when nothing came within `timeout_ms`.
   bool read_input(int timeout_ms);
   short color_pair(uint8_t foreground, uint8_t background);

@@ -43,7 +43,8 @@ std::string unusable_terminal() {
 
 // What undoes the program's screen setup, for a signal handler to send.
 std::string reset_bytes() {
-  std::string bytes = capability_text("sgr0") + capability_text("cnorm") + capability_text("Se");
+  std::string bytes = capability_text("sgr0") + capability_text("cnorm") +
+                      CursesTerminal::cursor_shape_reset();
   bytes += capability_text("rmcup");
   return bytes;
 }
