@@ -112,19 +112,11 @@ void CursesTerminal::draw_everything() {
     for (int column = 1; column <= Screen::kColumns; ++column)
       draw_cell(row, column, shown_.cell(row, column));
   drawn_ = true;
-  place_cursor();
-  refresh();
-  if (shown_.cursor_visible()) set_cursor_shape(shown_.cursor_shape());
+  finish_frame();
 }
 
 void CursesTerminal::show(const Screen& screen) {
-  if (too_small()) {
-    shown_ = screen;
-    draw_size_message();
-    drawn_ = false;
-    return;
-  }
-  if (!drawn_) {
+  if (too_small() || !drawn_) {
     shown_ = screen;
     draw_everything();
     return;
@@ -135,6 +127,10 @@ void CursesTerminal::show(const Screen& screen) {
       if (!(screen.cell(row, column) == shown_.cell(row, column)))
         draw_cell(row, column, screen.cell(row, column));
   shown_ = screen;
+  finish_frame();
+}
+
+void CursesTerminal::finish_frame() {
   place_cursor();
   refresh();
   if (shown_.cursor_visible()) set_cursor_shape(shown_.cursor_shape());

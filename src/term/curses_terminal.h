@@ -44,6 +44,8 @@ class CursesTerminal : public Display, public KeySource {
   void draw_cell(int row, int column, const Cell& cell);
   void draw_everything();
   void draw_size_message();
+  // The cursor placed and shaped, and the changes sent.
+  void finish_frame();
   void place_cursor();
   void set_cursor_shape(CursorShape shape);
   static void send_now(std::string_view bytes);
