@@ -23,7 +23,7 @@ void put_row(Screen& screen, const std::array<float, LapTable::kColumns>& values
     if (std::isfinite(values[i])) {
       line.put(values[i], last);
     } else {
-      line.put_marker(kNoSpeedMarker, last);
+      line.put_marker(kNoValueMarker, last);
     }
   }
 }

@@ -7,8 +7,9 @@
 
 namespace veltrano {
 
-// What a speed field shows when its time is 0 or its speed is no finite single.
-constexpr const char* kNoSpeedMarker = "----";
+// What a table field shows in place of a value with no number: the speed of a
+// time of 0, or any time or speed beyond the single range.
+constexpr const char* kNoValueMarker = "----";
 
 // Refused (fewer than two values given): back to the main loop at once.
 // Shown: waits for a key, then the restart point.
