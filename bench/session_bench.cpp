@@ -3,9 +3,8 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +24,8 @@ double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_u
 Run run(const char* program, const std::string& keys) {
   char path[] = "/tmp/veltrano-keys-XXXXXX";
   const int fd = mkstemp(path);
-  if (fd < 0 || write(fd, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) std::abort();
+  if (fd < 0 || write(fd, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+    std::abort();
   lseek(fd, 0, SEEK_SET);
   timespec start{};
   clock_gettime(CLOCK_MONOTONIC, &start);
@@ -52,12 +52,23 @@ Run run(const char* program, const std::string& keys) {
 // Entries, calculations, tables and pages, as a racer would go through them.
 std::string realistic_keys(size_t at_least) {
   const std::string round =
-      "3.75\r" "260\r" "1\r" "6"        // length and speed in, lap time out
-      "5.5\r" "7 "                     // a table, then back
-      "145.3\r" "2\r" "6"              // a time in, the speed out
-      "h " "1\x1b[D\x1b[D9\x1b[H\x1b[3~\r"  // help, then an edited answer
-      "a " "c " "r "                   // the other pages
-      "2\r" "3\r" "1\r";               // cleared again
+      "3.75\r"
+      "260\r"
+      "1\r"
+      "6"  // length and speed in, lap time out
+      "5.5\r"
+      "7 "  // a table, then back
+      "145.3\r"
+      "2\r"
+      "6"  // a time in, the speed out
+      "h "
+      "1\x1b[D\x1b[D9\x1b[H\x1b[3~\r"  // help, then an edited answer
+      "a "
+      "c "
+      "r "  // the other pages
+      "2\r"
+      "3\r"
+      "1\r";  // cleared again
   std::string keys = "i\r";
   while (keys.size() < at_least) keys += round;
   return keys + "\x1b";
@@ -82,7 +93,8 @@ int main(int argc, char** argv) {
   const size_t key_count = keys.size();  // one byte a key but for the sequences: close enough
   std::printf("| CPU per key, headless, %zu keys | %.2f us |\n", key_count,
               (session.cpu_seconds - empty.cpu_seconds) / static_cast<double>(key_count) * 1e6);
-  std::printf("| start-up to first screen and exit, headless (best of 200) | %.2f ms |\n", best_start * 1e3);
+  std::printf("| start-up to first screen and exit, headless (best of 200) | %.2f ms |\n",
+              best_start * 1e3);
   std::printf("| peak resident memory, whole session | %.2f MiB |\n", session.peak_kib / 1024.0);
   return session.ok && empty.ok ? 0 : 1;
 }

@@ -80,8 +80,10 @@ int main(int argc, char** argv) {
   waitpid(pid, &status, 0);
   std::printf("| bytes to the terminal: unit question, first screen | %zu |\n", question);
   std::printf("| bytes to the terminal: main screen, first draw | %zu |\n", first_draw);
-  std::printf("| bytes to the terminal: main screen redrawn unchanged (key 0) | %zu |\n", unchanged);
-  std::printf("| bytes to the terminal: one changed value (Enter after 60 at key 2) | %zu |\n", changed);
+  std::printf("| bytes to the terminal: main screen redrawn unchanged (key 0) | %zu |\n",
+              unchanged);
+  std::printf("| bytes to the terminal: one changed value (Enter after 60 at key 2) | %zu |\n",
+              changed);
   std::printf("| CPU ticks while idle for 5 s in a terminal | %ld |\n", idle);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }

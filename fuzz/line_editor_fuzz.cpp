@@ -22,7 +22,8 @@ class FuzzKeys : public veltrano::KeySource {
  public:
   FuzzKeys(const uint8_t* data, size_t size) {
     for (size_t i = 0; i + 1 < size; i += 2) {
-      const veltrano::Key key = data[i + 1] & 1 ? veltrano::Key{256 + data[i] % 40} : veltrano::Key{data[i]};
+      const veltrano::Key key =
+          data[i + 1] & 1 ? veltrano::Key{256 + data[i] % 40} : veltrano::Key{data[i]};
       keys_.push_back({key, (data[i + 1] & 2) != 0});
     }
   }

@@ -24,7 +24,8 @@ void check(const veltrano::Screen& screen) {
   if (screen.row() < 1 || screen.row() > 25 || screen.column() < 1 || screen.column() > 81)
     std::abort();
   const std::string menu = screen.row_text(13);
-  if (menu.rfind("  PRESS KEY TO SELECT", 0) == 0 && screen.row_text(5).rfind("       LAP TIME = ", 0) == 0) {
+  if (menu.rfind("  PRESS KEY TO SELECT", 0) == 0 &&
+      screen.row_text(5).rfind("       LAP TIME = ", 0) == 0) {
     if (!number_text_only(screen.row_text(5).substr(18))) std::abort();
     for (int row = 6; row <= 8; ++row) {
       const std::string text = screen.row_text(row);

@@ -32,20 +32,20 @@ TEST(KeyDecoder, BytesToKeys) {
       {"\t", {kTab}},
       {"\x14", {kCtrlT}},
       {std::string(1, '\0'), {kKeyUnknown}},
-      {"\x1b", {kEscape}},               // lone ESC at the end of input
-      {"\x1bx", {kEscape, 'x'}},         // ESC then an ordinary byte
+      {"\x1b", {kEscape}},        // lone ESC at the end of input
+      {"\x1bx", {kEscape, 'x'}},  // ESC then an ordinary byte
       {"\x1b\x1b", {kEscape, kEscape}},
       {"\x1b[A", {kKeyUp}},
       {"\x1b[B", {kKeyDown}},
       {"\x1b[C", {kKeyRight}},
       {"\x1b[D", {kKeyLeft}},
-      {"\x1bOA", {kKeyUp}},              // application cursor mode
+      {"\x1bOA", {kKeyUp}},  // application cursor mode
       {"\x1b[H", {kKeyHome}},
       {"\x1b[F", {kKeyEnd}},
       {"\x1bOH", {kKeyHome}},
       {"\x1b[1~", {kKeyHome}},
       {"\x1b[4~", {kKeyEnd}},
-      {"\x1b[7~", {kKeyHome}},           // rxvt
+      {"\x1b[7~", {kKeyHome}},  // rxvt
       {"\x1b[2~", {kKeyIns}},
       {"\x1b[3~", {kKeyDel}},
       {"\x1b[5~", {kKeyPgUp}},
@@ -55,7 +55,7 @@ TEST(KeyDecoder, BytesToKeys) {
       {"\x1b[1;5H", {kKeyCtrlHome}},
       {"\x1b[1;5F", {kKeyCtrlEnd}},
       {"\x1b[6;5~", {kKeyCtrlPgDn}},
-      {"\x1bOd", {kKeyCtrlLeft}},        // rxvt
+      {"\x1bOd", {kKeyCtrlLeft}},  // rxvt
       {"\x1bOP", {kKeyF1}},
       {"\x1bOS", {kKeyF1 + 3}},
       {"\x1b[15~", {kKeyF1 + 4}},
@@ -63,21 +63,21 @@ TEST(KeyDecoder, BytesToKeys) {
       {"\x1b[21~", {kKeyF1 + 9}},
       {"\x1b[23~", {kKeyF1 + 10}},
       {"\x1b[24~", {kKeyF12}},
-      {"\x1b[[A", {kKeyF1}},             // Linux console
+      {"\x1b[[A", {kKeyF1}},  // Linux console
       {"\x1b[[E", {kKeyF1 + 4}},
-      {"\x1b[1;2D", {kKeyUnknown}},      // Shift-Left: no such key here
+      {"\x1b[1;2D", {kKeyUnknown}},  // Shift-Left: no such key here
       {"\x1b[99~", {kKeyUnknown}},
-      {"\x1b[?1;2c", {kKeyUnknown}},     // a terminal report, not a key
+      {"\x1b[?1;2c", {kKeyUnknown}},  // a terminal report, not a key
       {"\x1b[Ax", {kKeyUp, 'x'}},
-      {"\x1b[", {kEscape, '['}},         // cut short: ESC and the bytes as typed
+      {"\x1b[", {kEscape, '['}},  // cut short: ESC and the bytes as typed
       {"\x1b[1;", {kEscape, '[', '1', ';'}},
       {"\x1b[1\x1b[A", {kKeyUnknown, kKeyUp}},  // a new ESC ends a broken sequence
-      {"\xc3\xa9", {0x82}},              // é has a code page 437 glyph
-      {"\xe2\x98\xba", {1}},             // so has the smiling face, code 1
-      {"\xe2\x82\xac", {kKeyUnknown}},   // the euro sign has none
-      {"\xc3", {kKeyUnknown}},           // cut short
-      {"\xc3x", {kKeyUnknown, 'x'}},     // broken
-      {"\xff", {kKeyUnknown}},           // never starts a UTF-8 character
+      {"\xc3\xa9", {0x82}},                     // é has a code page 437 glyph
+      {"\xe2\x98\xba", {1}},                    // so has the smiling face, code 1
+      {"\xe2\x82\xac", {kKeyUnknown}},          // the euro sign has none
+      {"\xc3", {kKeyUnknown}},                  // cut short
+      {"\xc3x", {kKeyUnknown, 'x'}},            // broken
+      {"\xff", {kKeyUnknown}},                  // never starts a UTF-8 character
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
 }

@@ -12,23 +12,23 @@ TEST(LapTimeText, Table) {
   };
   const Case cases[] = {
       {0.0f, " 0:00.0"},
-      {0.04f, " 0:00.0"},      // rule a: below a tenth
-      {0.34f, " 0:00.3"},      // rule c
-      {0.96f, " 0:01"},        // rounds up into rule e
-      {5.0f, " 0:05"},         // whole seconds below 10 get no ".0"
+      {0.04f, " 0:00.0"},  // rule a: below a tenth
+      {0.34f, " 0:00.3"},  // rule c
+      {0.96f, " 0:01"},    // rounds up into rule e
+      {5.0f, " 0:05"},     // whole seconds below 10 get no ".0"
       {5.26f, " 0:05.3"},
-      {9.96f, " 0:10.0"},      // rounds up into rule f
+      {9.96f, " 0:10.0"},  // rounds up into rule f
       {10.0f, " 0:10.0"},
-      {45.25f, " 0:45.3"},     // ten to the power 1 is exactly 10
+      {45.25f, " 0:45.3"},  // ten to the power 1 is exactly 10
       {45.3f, " 0:45.3"},
       {59.94f, " 0:59.9"},
       {65.3f, " 1:05.3"},
       {72.0f, " 1:12.0"},
-      {119.96f, " 1:60.0"},    // the rounding does not carry into the minutes
+      {119.96f, " 1:60.0"},  // the rounding does not carry into the minutes
       {540.0f, " 9:00.0"},
       {600.0f, "10:00.0"},
       {6000.5f, "100:00.5"},
-      {-5.0f, " 0:55.0"},      // minutes -1 show as 0
+      {-5.0f, " 0:55.0"},  // minutes -1 show as 0
       {-60.0f, " 0:00.0"},
       {59999940.0f, "999999:00.0"},
       {1e9f, "1.666667E+07:40.0"},  // ten million minutes or more: exponent form

@@ -48,7 +48,7 @@ TEST(FieldText, SystemFieldShapes) {
       {100000.0f, "%100000.00", "%0.100E+06", "%0.10E+06"},
       {123456.7f, "%123456.70", "%0.123E+06", "%0.12E+06"},
       {1234567.1f, "%1234567.13", "%0.123E+07", "%0.12E+07"},
-      {9999999.0f, "%9999999.00", "%0.100E+08", "%0.10E+08"},  // excess 4 in "###.##"
+      {9999999.0f, "%9999999.00", "%0.100E+08", "%0.10E+08"},   // excess 4 in "###.##"
       {10000000.0f, "% 10.00E+06", "%0.100E+08", "%0.10E+08"},  // excess 5
       {12345678.0f, "% 12.35E+06", "%0.123E+08", "%0.12E+08"},
       {-12345678.0f, "%-12.35E+06", "%-.123E+08", "%-.12E+08"},
@@ -63,7 +63,7 @@ TEST(FieldText, SystemFieldShapes) {
 }
 
 TEST(FieldText, OtherFieldShapes) {
-  EXPECT_EQ(field_text(0.5f, only_field(".##")), ".50");   // no integer positions
+  EXPECT_EQ(field_text(0.5f, only_field(".##")), ".50");  // no integer positions
   EXPECT_EQ(field_text(5.0f, only_field(".##")), "%5.00");
   EXPECT_EQ(field_text(42.0f, only_field("###")), " 42");  // no point
   EXPECT_EQ(field_text(7.0f, only_field("##.")), " 7.");   // point with no decimals

@@ -46,7 +46,8 @@ TEST(MissingValue, WorksLeftToRightOnIntermediateValues) {
   // exactly for every input; unrounded it does here.
   CalculatorState state = values(0, 3600, 1.0f / 3.0f);
   calculate_missing_value(state);
-  EXPECT_EQ(state.lap_time, static_cast<float>(static_cast<long double>(1.0f / 3.0f) / 3600 * 3600));
+  EXPECT_EQ(state.lap_time,
+            static_cast<float>(static_cast<long double>(1.0f / 3.0f) / 3600 * 3600));
 }
 
 TEST(MissingValue, NeedsExactlyTwo) {

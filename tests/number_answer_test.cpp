@@ -32,13 +32,13 @@ TEST(NumberAnswer, Table) {
       {"+7", kOk, 7.0f},
       {".5", kOk, 0.5f},
       {"5.", kOk, 5.0f},
-      {"-", kOk, 0.0f},   // no digits
+      {"-", kOk, 0.0f},  // no digits
       {".", kOk, 0.0f},
       {"E5", kOk, 0.0f},
       {"..", kOk, 0.0f},  // the second point still belongs to the number
       {"..5", kRedo, 0.0f},
       {"1.2.3", kRedo, 0.0f},
-      {"5E", kOk, 5.0f},   // exponent letter without digits: exponent 0
+      {"5E", kOk, 5.0f},  // exponent letter without digits: exponent 0
       {"5E-", kOk, 5.0f},
       {"1.5e2", kOk, 150.0f},
       {"1.5D2", kOk, 150.0f},
@@ -79,7 +79,7 @@ TEST(NumberAnswer, Table) {
       {"&H", kOk, 0.0f},
       {"&H-", kOk, 0.0f},
       {"&", kOk, 0.0f},
-      {"&8", kRedo, 0.0f},  // not an octal digit
+      {"&8", kRedo, 0.0f},     // not an octal digit
       {"&H1 0", kRedo, 0.0f},  // no blanks inside
       {"5%", kOk, 5.0f},
       {"5#", kOk, 5.0f},

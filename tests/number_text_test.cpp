@@ -36,13 +36,13 @@ TEST(PlainNumberText, Table) {
       {0.01f, " .01"},  // held below 1/100: the rounding carries through seven nines
       {0.001f, " .001"},
       {0.00001f, " .00001"},
-      {0.0000001f, " .0000001"},    // last digit seven places after the point
-      {0.00000015f, " 1.5E-07"},    // eighth place: exponent form
+      {0.0000001f, " .0000001"},  // last digit seven places after the point
+      {0.00000015f, " 1.5E-07"},  // eighth place: exponent form
       {0.1234567f, " .1234567"},
       {0.01234567f, " 1.234567E-02"},
       {1000000.0f, " 1000000"},
-      {9999999.0f, " 9999999"},     // seven digits before the point
-      {10000000.0f, " 1E+07"},      // eight
+      {9999999.0f, " 9999999"},  // seven digits before the point
+      {10000000.0f, " 1E+07"},   // eight
       {-10000000.0f, "-1E+07"},
       {12345678.0f, " 1.234568E+07"},
       {12345675.0f, " 1.234568E+07"},  // eighth digit 5 rounds up
@@ -50,7 +50,7 @@ TEST(PlainNumberText, Table) {
       {16666666.0f, " 1.666667E+07"},
       {std::numeric_limits<float>::max(), " 3.402823E+38"},
       {std::numeric_limits<float>::denorm_min(), " 1.401298E-45"},
-      {9999999.5f, " 1E+07"},       // carry out of all seven digits
+      {9999999.5f, " 1E+07"},  // carry out of all seven digits
       {-0.0000001f, "-.0000001"},
   };
   for (const Case& c : cases) EXPECT_EQ(plain_number_text(c.value), c.text) << c.value;
@@ -143,7 +143,8 @@ std::string reference_plain_text(float value) {
   if (d.size() > 16) {
     const std::string rest = d.substr(16);
     d.resize(16);
-    const bool above_half = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+    const bool above_half =
+        rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
     const bool tie = rest[0] == '5' && !above_half;
     if (above_half || (tie && (d.back() - '0') % 2 == 1)) {
       if (increment(d)) {
@@ -196,10 +197,10 @@ TEST(PlainNumberText, MatchesExactReferenceOverRandomSingles) {
     ASSERT_EQ(plain_number_text(value), reference_plain_text(value)) << "bits " << std::hex << bits;
     ++checked;
   };
-  for (int i = 0; i < 20000; ++i) check(any_bits(random));  // every exponent, both signs
-  for (uint32_t i = 0; i < 2000; ++i) check(i);              // smallest subnormals
+  for (int i = 0; i < 20000; ++i) check(any_bits(random));     // every exponent, both signs
+  for (uint32_t i = 0; i < 2000; ++i) check(i);                // smallest subnormals
   for (uint32_t i = 0; i < 2000; ++i) check(0x7f7fffffu - i);  // largest singles
-  for (int i = 0; i < 5000; ++i) {  // the everyday range: 1e-3 to 1e7
+  for (int i = 0; i < 5000; ++i) {                             // the everyday range: 1e-3 to 1e7
     check(std::bit_cast<uint32_t>(std::uniform_real_distribution<float>(-1e7f, 1e7f)(random)));
     check(std::bit_cast<uint32_t>(std::uniform_real_distribution<float>(0.001f, 1.0f)(random)));
   }

@@ -1,14 +1,13 @@
 // The program in a real terminal (tmux): keys, screens, and the terminal given
 // back after every way the program can end.
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 
@@ -36,7 +35,8 @@ TEST_P(Terminal, ScreensMatchTheHeadlessOnes) {
   ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
   tmux.send("i Enter");
   std::string last;
-  EXPECT_TRUE(tmux.wait_for_screen([](const std::string& s) { return s == golden("main_english"); }, &last))
+  EXPECT_TRUE(
+      tmux.wait_for_screen([](const std::string& s) { return s == golden("main_english"); }, &last))
       << last;
   tmux.send("3 .75 Enter 2 60 Enter 6");
   EXPECT_TRUE(tmux.wait_for_screen(
@@ -55,7 +55,8 @@ TEST_P(Terminal, EditingKeysInsideAnAnswer) {
   tmux.send_literal("one two");
   tmux.send("C-Left IC X Home DC End !");
   std::string last;
-  EXPECT_TRUE(tmux.wait_for_screen([](const std::string& s) { return s == golden("editing_keys"); }, &last))
+  EXPECT_TRUE(
+      tmux.wait_for_screen([](const std::string& s) { return s == golden("editing_keys"); }, &last))
       << last;
   tmux.send("Home C-Right Y");
   EXPECT_TRUE(tmux.wait_for_text("LAP TIME IN seconds? ne Ytwo!"));
@@ -73,7 +74,8 @@ TEST_P(Terminal, EscapeQuitsAtOnce) {
   tmux.send("Escape");
   EXPECT_EQ(tmux.wait_for_exit(), 0);
   EXPECT_TRUE(tmux.modes_restored());
-  EXPECT_TRUE(tmux.wait_for_screen([](const std::string& s) { return s.find("QUIT") == std::string::npos; }));
+  EXPECT_TRUE(tmux.wait_for_screen(
+      [](const std::string& s) { return s.find("QUIT") == std::string::npos; }));
 }
 
 TEST_P(Terminal, CtrlCBreaksAnAnswer) {
@@ -115,7 +117,8 @@ TEST_P(Terminal, TwentyFourRowsShowRows1To24) {
   const std::string main = golden("main_english");
   const std::string first_24 = main.substr(0, main.rfind('\n', main.size() - 2) + 1);
   std::string last;
-  EXPECT_TRUE(tmux.wait_for_screen([&](const std::string& s) { return s == first_24; }, &last)) << last;
+  EXPECT_TRUE(tmux.wait_for_screen([&](const std::string& s) { return s == first_24; }, &last))
+      << last;
   tmux.send("1 C-t");  // row 25 is not shown: nothing else moves
   EXPECT_TRUE(tmux.wait_for_text("LAP TIME IN seconds?"));
   tmux.send("Enter Escape");
@@ -154,7 +157,8 @@ TEST(TerminalGone, AFailedReadEndsTheProgram) {
   }
   std::string output;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (output.find("ENGLISH??") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+  while (output.find("ENGLISH??") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
     pollfd p{master, POLLIN, 0};
     if (poll(&p, 1, 100) > 0) {
       char buffer[4096];
@@ -167,7 +171,8 @@ TEST(TerminalGone, AFailedReadEndsTheProgram) {
   close(master);
   int status = 0;
   pid_t done = 0;
-  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+  while ((done = waitpid(pid, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (done == 0) kill(pid, SIGKILL);
   ASSERT_EQ(done, pid) << "still running after its terminal closed";
@@ -177,8 +182,7 @@ TEST(TerminalGone, AFailedReadEndsTheProgram) {
 
 TEST(TerminalRefused, UnusableTerminalsAreRefusedWithStatus2) {
   const std::string cases[] = {
-      "env -u TERM " + program(),
-      "env TERM=no-such-terminal " + program(),
+      "env -u TERM " + program(), "env TERM=no-such-terminal " + program(),
       "env TERM=dumb " + program(),  // cannot move its cursor
       program() + " > /dev/null",    // standard output is not the terminal
   };

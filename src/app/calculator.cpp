@@ -64,11 +64,20 @@ Next Calculator::dispatch(Key key) {
   const int digit = key - '0';
   if (digit >= 1 && digit <= 7) return kDigitHandlers[digit - 1](console_, state_);
   switch (key) {
-    case 'A': case 'a': return show_page(console_, Page::kAbout);
-    case 'C': case 'c': return show_page(console_, Page::kContact);
-    case 'H': case 'h': return show_page(console_, Page::kHelp);
-    case 'R': case 'r': return show_page(console_, Page::kRegister);
-    default: return Next::kMainLoop;
+    case 'A':
+    case 'a':
+      return show_page(console_, Page::kAbout);
+    case 'C':
+    case 'c':
+      return show_page(console_, Page::kContact);
+    case 'H':
+    case 'h':
+      return show_page(console_, Page::kHelp);
+    case 'R':
+    case 'r':
+      return show_page(console_, Page::kRegister);
+    default:
+      return Next::kMainLoop;
   }
 }
 

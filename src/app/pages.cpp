@@ -90,10 +90,14 @@ constexpr std::string_view kRegister[] = {
 
 Lines lines_of(Page page) {
   switch (page) {
-    case Page::kAbout: return kAbout;
-    case Page::kContact: return kContact;
-    case Page::kRegister: return kRegister;
-    case Page::kHelp: break;
+    case Page::kAbout:
+      return kAbout;
+    case Page::kContact:
+      return kContact;
+    case Page::kRegister:
+      return kRegister;
+    case Page::kHelp:
+      break;
   }
   return kHelp;
 }

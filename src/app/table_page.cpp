@@ -15,8 +15,8 @@ namespace veltrano {
 namespace {
 
 void put_row(Screen& screen, const std::array<float, LapTable::kColumns>& values) {
-  static const Mask kNineFields = Mask::fixed(
-      "  ###.##  ###.##  ###.##  ###.##  ###.##  ###.##  ###.##  ###.##  ###.##");
+  static const Mask kNineFields =
+      Mask::fixed("  ###.##  ###.##  ###.##  ###.##  ###.##  ###.##  ###.##  ###.##  ###.##");
   MaskedLine line(screen, kNineFields);
   for (size_t i = 0; i < values.size(); ++i) {
     const bool last = i + 1 == values.size();
@@ -45,7 +45,8 @@ void put_table(Screen& screen, const LapTable& table, const UnitLines& unit) {
   screen.write_line("");
   screen.write_line(unit.heading);
   screen.write_line(std::string(80, ' '));  // a full row: the line end moves one row
-  screen.write_line("                     LAP TIME, seconds                                        ");
+  screen.write_line(
+      "                     LAP TIME, seconds                                        ");
   put_row(screen, table.times);
   put_row(screen, table.speeds);
   screen.write_line(unit.speed_label);

@@ -13,20 +13,28 @@ struct Prompt {
 
 Prompt prompt_for(Entry entry) {
   switch (entry) {
-    case Entry::kLapTime: return {"  LAP TIME IN seconds", "  LAP TIME IN seconds"};
-    case Entry::kAverageSpeed: return {"  AVERAGE SPEED IN mph", "  AVERAGE SPEED IN kph"};
-    case Entry::kTrackLength: return {"  TRACK LENGTH IN miles", "  TRACK LENGTH IN kilometers"};
-    case Entry::kLapTimeIncrement: break;
+    case Entry::kLapTime:
+      return {"  LAP TIME IN seconds", "  LAP TIME IN seconds"};
+    case Entry::kAverageSpeed:
+      return {"  AVERAGE SPEED IN mph", "  AVERAGE SPEED IN kph"};
+    case Entry::kTrackLength:
+      return {"  TRACK LENGTH IN miles", "  TRACK LENGTH IN kilometers"};
+    case Entry::kLapTimeIncrement:
+      break;
   }
   return {"  LAP TIME INCREMENT IN seconds", "  LAP TIME INCREMENT IN seconds"};
 }
 
 float& value_of(CalculatorState& state, Entry entry) {
   switch (entry) {
-    case Entry::kLapTime: return state.lap_time;
-    case Entry::kAverageSpeed: return state.average_speed;
-    case Entry::kTrackLength: return state.track_length;
-    case Entry::kLapTimeIncrement: break;
+    case Entry::kLapTime:
+      return state.lap_time;
+    case Entry::kAverageSpeed:
+      return state.average_speed;
+    case Entry::kTrackLength:
+      return state.track_length;
+    case Entry::kLapTimeIncrement:
+      break;
   }
   return state.lap_time_increment;
 }

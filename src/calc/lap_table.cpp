@@ -13,7 +13,8 @@ using L = Intermediate;
 LapTable make_lap_table(const CalculatorState& state) {
   LapTable table{};
   // The product reaches the floor unrounded: 45.3 (held below it) gives 452.
-  table.base = store(floor_of(L{state.lap_time} * 10.0f) / 10.0f - L{state.lap_time_increment} * 3.0f);
+  table.base =
+      store(floor_of(L{state.lap_time} * 10.0f) / 10.0f - L{state.lap_time_increment} * 3.0f);
   float i = 1.0f;
   for (int column = 0; column < LapTable::kColumns; ++column, i = store(L{i} + 1.0f)) {
     table.times[column] = store((L{i} - 1.0f) * L{state.lap_time_increment} + L{table.base});

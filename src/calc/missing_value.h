@@ -12,7 +12,7 @@ enum class MissingValue {
   kTooFewGiven,  // fewer than two given: nothing to do
   kAllGiven,     // all three given: one must be zeroed first
   kComputed,
-  kOutOfRange,   // the result is no finite single; nothing was stored
+  kOutOfRange,  // the result is no finite single; nothing was stored
 };
 
 // lap time = length / speed x 3600, speed = length / time x 3600,

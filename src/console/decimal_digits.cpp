@@ -16,8 +16,8 @@ DecimalDigits sixteen_digits(float value) {
   }
   // "d.ddddddddddddddde[+-]xx": the library rounds the exact binary value correctly.
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, magnitude,
-                                    std::chars_format::scientific, 15);
+  const auto result =
+      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 15);
   const char* p = text;
   out.digits[0] = *p++;
   ++p;  // the point

@@ -14,58 +14,53 @@ constexpr size_t kMaxSequence = 32;
 constexpr int kPlain = 1;  // xterm modifier parameter: none
 constexpr int kCtrl = 5;
 
-std::optional<Key> cursor_key(char final_byte, int modifier) {
-  if (modifier == kPlain) {
-    switch (final_byte) {
-      case 'A': return kKeyUp;
-      case 'B': return kKeyDown;
-      case 'C': return kKeyRight;
-      case 'D': return kKeyLeft;
-      case 'H': return kKeyHome;
-      case 'F': return kKeyEnd;
-      case 'P': return kKeyF1;
-      case 'Q': return kKeyF1 + 1;
-      case 'R': return kKeyF1 + 2;
-      case 'S': return kKeyF1 + 3;
-      default: return std::nullopt;
-    }
+// Keys named by a final byte (ESC [ x, ESC [ 1 ; m x, ESC O x).
+struct FinalByteKey {
+  char final_byte;
+  Key plain;
+  Key ctrl;  // with the Ctrl modifier, or kKeyUnknown
+};
+constexpr FinalByteKey kFinalByteKeys[] = {
+    {'A', kKeyUp, kKeyUnknown},     {'B', kKeyDown, kKeyUnknown},   {'C', kKeyRight, kKeyCtrlRight},
+    {'D', kKeyLeft, kKeyCtrlLeft},  {'H', kKeyHome, kKeyCtrlHome},  {'F', kKeyEnd, kKeyCtrlEnd},
+    {'P', kKeyF1, kKeyUnknown},     {'Q', kKeyF1 + 1, kKeyUnknown}, {'R', kKeyF1 + 2, kKeyUnknown},
+    {'S', kKeyF1 + 3, kKeyUnknown},
+};
+
+// Keys named by a number (ESC [ n ~, ESC [ n ; m ~); 7 and 8 are rxvt's.
+struct NumberedKey {
+  int number;
+  Key plain;
+  Key ctrl;
+};
+constexpr NumberedKey kNumberedKeys[] = {
+    {1, kKeyHome, kKeyCtrlHome},    {2, kKeyIns, kKeyUnknown},     {3, kKeyDel, kKeyUnknown},
+    {4, kKeyEnd, kKeyCtrlEnd},      {5, kKeyPgUp, kKeyCtrlPgUp},   {6, kKeyPgDn, kKeyCtrlPgDn},
+    {7, kKeyHome, kKeyCtrlHome},    {8, kKeyEnd, kKeyCtrlEnd},     {11, kKeyF1, kKeyUnknown},
+    {12, kKeyF1 + 1, kKeyUnknown},  {13, kKeyF1 + 2, kKeyUnknown}, {14, kKeyF1 + 3, kKeyUnknown},
+    {15, kKeyF1 + 4, kKeyUnknown},  {17, kKeyF1 + 5, kKeyUnknown}, {18, kKeyF1 + 6, kKeyUnknown},
+    {19, kKeyF1 + 7, kKeyUnknown},  {20, kKeyF1 + 8, kKeyUnknown}, {21, kKeyF1 + 9, kKeyUnknown},
+    {23, kKeyF1 + 10, kKeyUnknown}, {24, kKeyF12, kKeyUnknown},
+};
+
+template <typename Table, typename Match>
+Key look_up(const Table& table, Match matches, int modifier) {
+  for (const auto& entry : table) {
+    if (!matches(entry)) continue;
+    if (modifier == kPlain) return entry.plain;
+    if (modifier == kCtrl) return entry.ctrl;
   }
-  if (modifier == kCtrl) {
-    switch (final_byte) {
-      case 'C': return kKeyCtrlRight;
-      case 'D': return kKeyCtrlLeft;
-      case 'H': return kKeyCtrlHome;
-      case 'F': return kKeyCtrlEnd;
-      default: return std::nullopt;
-    }
-  }
-  return std::nullopt;
+  return kKeyUnknown;
 }
 
-// ESC [ number ; modifier ~
-std::optional<Key> tilde_key(int number, int modifier) {
-  if (modifier == kCtrl) {
-    switch (number) {
-      case 1: case 7: return kKeyCtrlHome;
-      case 4: case 8: return kKeyCtrlEnd;
-      case 5: return kKeyCtrlPgUp;
-      case 6: return kKeyCtrlPgDn;
-      default: return std::nullopt;
-    }
-  }
-  if (modifier != kPlain) return std::nullopt;
-  switch (number) {
-    case 1: case 7: return kKeyHome;  // 7 and 8: rxvt
-    case 2: return kKeyIns;
-    case 3: return kKeyDel;
-    case 4: case 8: return kKeyEnd;
-    case 5: return kKeyPgUp;
-    case 6: return kKeyPgDn;
-    case 11: case 12: case 13: case 14: case 15: return kKeyF1 + (number - 11);
-    case 17: case 18: case 19: case 20: case 21: return kKeyF1 + 5 + (number - 17);
-    case 23: case 24: return kKeyF1 + 10 + (number - 23);
-    default: return std::nullopt;
-  }
+Key cursor_key(char final_byte, int modifier) {
+  return look_up(
+      kFinalByteKeys, [&](const FinalByteKey& k) { return k.final_byte == final_byte; }, modifier);
+}
+
+Key tilde_key(int number, int modifier) {
+  return look_up(
+      kNumberedKeys, [&](const NumberedKey& k) { return k.number == number; }, modifier);
 }
 
 // A complete CSI sequence: ESC [ parameters final.
@@ -87,22 +82,16 @@ Key csi_key(std::string_view sequence) {
     }
   }
   const int modifier = any_digit[1] ? params[1] : kPlain;
-  std::optional<Key> key;
-  if (final_byte == '~') {
-    key = tilde_key(params[0], modifier);
-  } else if (!any_digit[0] || params[0] == 1) {
-    key = cursor_key(final_byte, modifier);
-  }
-  return key.value_or(kKeyUnknown);
+  if (final_byte == '~') return tilde_key(params[0], modifier);
+  if (!any_digit[0] || params[0] == 1) return cursor_key(final_byte, modifier);
+  return kKeyUnknown;
 }
 
 // ESC O x (application cursor and keypad mode)
 Key ss3_key(char final_byte) {
-  switch (final_byte) {
-    case 'c': return kKeyCtrlRight;  // rxvt
-    case 'd': return kKeyCtrlLeft;
-    default: return cursor_key(final_byte, kPlain).value_or(kKeyUnknown);
-  }
+  if (final_byte == 'c') return kKeyCtrlRight;  // rxvt
+  if (final_byte == 'd') return kKeyCtrlLeft;
+  return cursor_key(final_byte, kPlain);
 }
 
 // ESC [ [ x: the Linux console's F1 to F5.

@@ -1,6 +1,7 @@
 #include "console/line_editor.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace veltrano {
 
@@ -14,13 +15,11 @@ bool is_word_character(char c) {
 
 bool is_typed_character(Key key) {
   if (key >= 32 && key <= 255) return true;
-  switch (key) {
-    case 1: case 4: case 15: case 16: case 17: case 19:  // Ctrl-A, D, O, P, Q, S
-    case 22: case 23: case 24: case 25: case 26:         // Ctrl-V to Ctrl-Z
-      return true;
-    default:
-      return false;
-  }
+  // Ctrl-A, D, O, P, Q, S and Ctrl-V to Ctrl-Z type their glyphs.
+  constexpr uint32_t kTypedControls = 1u << 1 | 1u << 4 | 1u << 15 | 1u << 16 | 1u << 17 |
+                                      1u << 19 | 1u << 22 | 1u << 23 | 1u << 24 | 1u << 25 |
+                                      1u << 26;
+  return key > 0 && key < 32 && (kTypedControls >> key & 1u) != 0;
 }
 
 LineEditor::LineEditor(Console& console) : console_(console), screen_(console.screen()) {
@@ -79,8 +78,8 @@ void LineEditor::set_cursor_shape() {
 }
 
 void LineEditor::put_group(const std::string& group) {
-  const size_t end = insert_ ? answer_.size() + group.size()
-                             : std::max(answer_.size(), position_ + group.size());
+  const size_t end =
+      insert_ ? answer_.size() + group.size() : std::max(answer_.size(), position_ + group.size());
   if (end > kMaxAnswer) {
     console_.bell();
     return;
@@ -116,11 +115,13 @@ bool LineEditor::carry_out(Key key) {
         redisplay_from(position_);
       }
       return true;
-    case kKeyLeft: case 29:  // Ctrl-]
+    case kKeyLeft:
+    case 29:  // Ctrl-]
       if (position_ > 0) move_cursor_to(position_ - 1);
       insert_ = false;
       return true;
-    case kKeyRight: case 28:  // Ctrl-backslash
+    case kKeyRight:
+    case 28:  // Ctrl-backslash
       insert_ = false;
       if (position_ < length) {
         move_cursor_to(position_ + 1);
@@ -128,15 +129,18 @@ bool LineEditor::carry_out(Key key) {
         put_group(" ");  // at the end it types a blank
       }
       return true;
-    case kKeyHome: case 11:  // Ctrl-K
+    case kKeyHome:
+    case 11:  // Ctrl-K
       move_cursor_to(0);
       insert_ = false;
       return true;
-    case kKeyEnd: case 14:  // Ctrl-N
+    case kKeyEnd:
+    case 14:  // Ctrl-N
       move_cursor_to(length);
       insert_ = false;
       return true;
-    case kKeyCtrlLeft: case 2: {  // Ctrl-B
+    case kKeyCtrlLeft:
+    case 2: {  // Ctrl-B
       size_t p = position_;
       while (p > 0 && !is_word_character(answer_[p - 1])) --p;
       while (p > 0 && is_word_character(answer_[p - 1])) --p;
@@ -144,7 +148,8 @@ bool LineEditor::carry_out(Key key) {
       insert_ = false;
       return true;
     }
-    case kKeyCtrlRight: case 6: {  // Ctrl-F
+    case kKeyCtrlRight:
+    case 6: {  // Ctrl-F
       size_t p = position_;
       while (p < length && is_word_character(answer_[p])) ++p;
       while (p < length && !is_word_character(answer_[p])) ++p;
@@ -152,18 +157,21 @@ bool LineEditor::carry_out(Key key) {
       insert_ = false;
       return true;
     }
-    case kKeyCtrlEnd: case 5:  // Ctrl-E
+    case kKeyCtrlEnd:
+    case 5:  // Ctrl-E
       answer_.erase(position_);
       redisplay_from(position_);
       insert_ = false;
       return true;
-    case kEscape: case 21:  // Ctrl-U
+    case kEscape:
+    case 21:  // Ctrl-U
       answer_.clear();
       position_ = 0;
       redisplay_from(0);
       insert_ = false;
       return true;
-    case kKeyIns: case 18:  // Ctrl-R
+    case kKeyIns:
+    case 18:  // Ctrl-R
       insert_ = !insert_;
       return true;
     case kTab:

@@ -30,7 +30,8 @@ bool add_one_unit(char* digits, int count) {
 // "0" in place of the last blank when there are none), point and decimals.
 void lay_out(std::string& out, bool negative, std::string_view integer_digits,
              std::string_view decimals, const MaskField& field) {
-  int blanks = field.integer_positions - static_cast<int>(integer_digits.size()) - (negative ? 1 : 0);
+  int blanks =
+      field.integer_positions - static_cast<int>(integer_digits.size()) - (negative ? 1 : 0);
   const bool zero_before_point = integer_digits.empty() && blanks >= 1;
   if (zero_before_point) --blanks;
   out.append(static_cast<size_t>(std::max(blanks, 0)), ' ');

@@ -157,11 +157,20 @@ struct MarkFits {
 NumberAnswer with_type_mark(Reader& in, float value, const MarkFits& fits) {
   bool fit = true;
   switch (in.peek()) {
-    case '!': case '#': break;
-    case '%': fit = fits.integer; break;
-    case '&': fit = fits.long_integer; break;
-    case '@': fit = fits.currency; break;
-    default: return {Status::kAccepted, value};
+    case '!':
+    case '#':
+      break;
+    case '%':
+      fit = fits.integer;
+      break;
+    case '&':
+      fit = fits.long_integer;
+      break;
+    case '@':
+      fit = fits.currency;
+      break;
+    default:
+      return {Status::kAccepted, value};
   }
   in.advance();
   return fit ? NumberAnswer{Status::kAccepted, value} : NumberAnswer{Status::kTypeMismatch, 0.0f};
@@ -181,16 +190,19 @@ NumberAnswer decimal_answer(Reader& in) {
     const std::optional<uint64_t> units = whole_value(d, 4);
     currency = units && *units <= 9223372036854775807ull + (d.negative ? 1 : 0);
   }
-  return with_type_mark(in, *value,
-                        {whole && whole_in_range(d, 32767), whole && whole_in_range(d, 2147483647),
-                         currency});
+  return with_type_mark(
+      in, *value,
+      {whole && whole_in_range(d, 32767), whole && whole_in_range(d, 2147483647), currency});
 }
 
 int digit_value(char c, int base) {
   int v = 99;
-  if (is_digit(c)) v = c - '0';
-  else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-  else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+  if (is_digit(c))
+    v = c - '0';
+  else if (c >= 'A' && c <= 'F')
+    v = c - 'A' + 10;
+  else if (c >= 'a' && c <= 'f')
+    v = c - 'a' + 10;
   return v < base ? v : -1;
 }
 

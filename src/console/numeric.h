@@ -27,7 +27,8 @@ Intermediate ten_to_the_power(float exponent);
 inline float store(Intermediate value) {
   constexpr Intermediate kOverflow = 0x1.ffffffp127L;  // 2^128 x (1 - 2^-25)
   if (std::fabs(value) >= kOverflow)
-    return std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(value > 0 ? 1 : -1));
+    return std::copysign(std::numeric_limits<float>::infinity(),
+                         static_cast<float>(value > 0 ? 1 : -1));
   return static_cast<float>(value);
 }
 

@@ -63,10 +63,14 @@ float ask_number(Console& console, std::string_view prompt) {
     const NumberAnswer number = convert_number(answer);
     value = number.value;
     switch (number.status) {
-      case NumberAnswer::Status::kAccepted: return Conversion{true, ""};
-      case NumberAnswer::Status::kOverflow: return Conversion{false, "Overflow"};
-      case NumberAnswer::Status::kTypeMismatch: return Conversion{false, "Type mismatch"};
-      case NumberAnswer::Status::kRedo: break;
+      case NumberAnswer::Status::kAccepted:
+        return Conversion{true, ""};
+      case NumberAnswer::Status::kOverflow:
+        return Conversion{false, "Overflow"};
+      case NumberAnswer::Status::kTypeMismatch:
+        return Conversion{false, "Type mismatch"};
+      case NumberAnswer::Status::kRedo:
+        break;
     }
     return Conversion{false, ""};
   });

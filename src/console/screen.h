@@ -10,7 +10,7 @@
 namespace veltrano {
 
 struct Cell {
-  uint8_t code = ' ';    // character code; codes 1..31 and 127..255 show as glyphs
+  uint8_t code = ' ';  // character code; codes 1..31 and 127..255 show as glyphs
   uint8_t foreground = 7;
   uint8_t background = 0;
   bool operator==(const Cell&) const = default;

@@ -89,7 +89,9 @@ void CursesTerminal::draw_cell(int row, int column, const Cell& cell) {
   mvadd_wch(row - 1, column - 1, &wide);
 }
 
-bool CursesTerminal::too_small() const { return COLS < Screen::kColumns || LINES < Screen::kScrollRows; }
+bool CursesTerminal::too_small() const {
+  return COLS < Screen::kColumns || LINES < Screen::kScrollRows;
+}
 
 void CursesTerminal::draw_size_message() {
   erase();
@@ -150,7 +152,8 @@ void CursesTerminal::place_cursor() {
 void CursesTerminal::set_cursor_shape(CursorShape shape) {
   if (shape_sequence_.empty() || cursor_shape_ == shape) return;
   // DECSCUSR: 4 a steady underline, 2 a steady block.
-  send_now(tparm(shape_sequence_.c_str(), shape == CursorShape::kBlock ? 2 : 4, 0, 0, 0, 0, 0, 0, 0, 0));
+  send_now(
+      tparm(shape_sequence_.c_str(), shape == CursorShape::kBlock ? 2 : 4, 0, 0, 0, 0, 0, 0, 0, 0));
   cursor_shape_ = shape;
 }
 

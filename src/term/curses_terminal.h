@@ -56,8 +56,8 @@ class CursesTerminal : public Display, public KeySource {
   bool utf8_;
   KeyDecoder decoder_;
   std::deque<Key> keys_;
-  Screen shown_;         // what the terminal holds, for drawing only what changed
-  bool drawn_ = false;   // nothing is on the terminal yet
+  Screen shown_;        // what the terminal holds, for drawing only what changed
+  bool drawn_ = false;  // nothing is on the terminal yet
   std::optional<CursorShape> cursor_shape_;  // the shape last sent, if any
   std::string shape_sequence_;               // Ss, or empty when there is no way
   std::map<std::pair<uint8_t, uint8_t>, short> pairs_;

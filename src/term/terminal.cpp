@@ -43,8 +43,8 @@ std::string unusable_terminal() {
 
 // What undoes the program's screen setup, for a signal handler to send.
 std::string reset_bytes() {
-  std::string bytes = capability_text("sgr0") + capability_text("cnorm") +
-                      CursesTerminal::cursor_shape_reset();
+  std::string bytes =
+      capability_text("sgr0") + capability_text("cnorm") + CursesTerminal::cursor_shape_reset();
   bytes += capability_text("rmcup");
   return bytes;
 }
@@ -57,8 +57,8 @@ class CursesSession {
     prepare_terminal_restore(STDOUT_FILENO, reset_bytes);
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) return;
-    raw();     // Ctrl-C, Ctrl-S, Ctrl-Z and the rest arrive as keys
-    nonl();    // Enter arrives as 13
+    raw();   // Ctrl-C, Ctrl-S, Ctrl-Z and the rest arrive as keys
+    nonl();  // Enter arrives as 13
     noecho();
     keypad(stdscr, FALSE);  // our decoder reads the key sequences
     meta(stdscr, TRUE);

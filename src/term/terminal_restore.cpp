@@ -11,12 +11,13 @@ namespace veltrano {
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
+                            SIGBUS,  SIGFPE, SIGILL, SIGABRT};
 
 // Static because a signal handler can reach nothing else.
-int restore_fd = -1;           // the terminal, for the modes and the reset bytes
-termios saved_modes;           // as the program found them
-char reset_bytes[512];         // leave the alternate screen, show the cursor, ...
+int restore_fd = -1;    // the terminal, for the modes and the reset bytes
+termios saved_modes;    // as the program found them
+char reset_bytes[512];  // leave the alternate screen, show the cursor, ...
 size_t reset_length = 0;
 volatile sig_atomic_t armed = 0;  // set while the program owns the terminal
 
