@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
   send(master, "\x1b");
   int status = 0;
   waitpid(pid, &status, 0);
-  std::printf("| bytes to the terminal: unit question, first screen | %zu |\n", question);
-  std::printf("| bytes to the terminal: main screen, first draw | %zu |\n", first_draw);
+  std::printf("| bytes to the terminal: first draw (the unit question) | %zu |\n", question);
+  std::printf("| bytes to the terminal: main screen after answering it | %zu |\n", first_draw);
   std::printf("| bytes to the terminal: main screen redrawn unchanged (key 0) | %zu |\n",
               unchanged);
   std::printf("| bytes to the terminal: one changed value (Enter after 60 at key 2) | %zu |\n",
