@@ -28,12 +28,16 @@ std::string program() { return std::string("'") + VELTRANO_PROGRAM + "'"; }
 class Terminal : public ::testing::TestWithParam<const char*> {
  protected:
   const char* term() const { return GetParam(); }
+  // Waits for the unit question and answers English.
+  static void answer_english(const TmuxSession& tmux) {
+    ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
+    tmux.send("i Enter");
+  }
 };
 
 TEST_P(Terminal, ScreensMatchTheHeadlessOnes) {
   TmuxSession tmux(program(), 80, 25, term());
-  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
-  tmux.send("i Enter");
+  answer_english(tmux);
   std::string last;
   EXPECT_TRUE(
       tmux.wait_for_screen([](const std::string& s) { return s == golden("main_english"); }, &last))
@@ -49,8 +53,8 @@ TEST_P(Terminal, ScreensMatchTheHeadlessOnes) {
 
 TEST_P(Terminal, EditingKeysInsideAnAnswer) {
   TmuxSession tmux(program(), 80, 25, term());
-  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
-  tmux.send("i Enter 1");
+  answer_english(tmux);
+  tmux.send("1");
   ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds?"));
   tmux.send_literal("one two");
   tmux.send("C-Left IC X Home DC End !");
@@ -68,8 +72,7 @@ TEST_P(Terminal, EditingKeysInsideAnAnswer) {
 
 TEST_P(Terminal, EscapeQuitsAtOnce) {
   TmuxSession tmux(program(), 80, 25, term());
-  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
-  tmux.send("i Enter");
+  answer_english(tmux);
   ASSERT_TRUE(tmux.wait_for_text("(ESC) QUIT"));
   tmux.send("Escape");
   EXPECT_EQ(tmux.wait_for_exit(), 0);
@@ -80,8 +83,8 @@ TEST_P(Terminal, EscapeQuitsAtOnce) {
 
 TEST_P(Terminal, CtrlCBreaksAnAnswer) {
   TmuxSession tmux(program(), 80, 25, term());
-  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
-  tmux.send("i Enter 1 1 2 C-c");
+  answer_english(tmux);
+  tmux.send("1 1 2 C-c");
   ASSERT_TRUE(tmux.wait_for_text("Press any key to return to system"));
   EXPECT_TRUE(tmux.wait_for_text("LAP TIME IN seconds? 12*Break*"));
   // Keys in the short pause after the message are discarded: press until it ends.
@@ -95,8 +98,8 @@ TEST_P(Terminal, CtrlCBreaksAnAnswer) {
 
 TEST_P(Terminal, ResizeKeepsStateAndKeys) {
   TmuxSession tmux(program(), 80, 25, term());
-  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
-  tmux.send("i Enter 2 6 0 Enter");
+  answer_english(tmux);
+  tmux.send("2 6 0 Enter");
   ASSERT_TRUE(tmux.wait_for_text("60.00 mph"));
   tmux.tmux("resize-window -x 70 -y 20");
   EXPECT_TRUE(tmux.wait_for_text("needs a terminal of at least 80x24; this one is 70x20."));
@@ -112,8 +115,7 @@ TEST_P(Terminal, ResizeKeepsStateAndKeys) {
 
 TEST_P(Terminal, TwentyFourRowsShowRows1To24) {
   TmuxSession tmux(program(), 80, 24, term());
-  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
-  tmux.send("i Enter");
+  answer_english(tmux);
   const std::string main = golden("main_english");
   const std::string first_24 = main.substr(0, main.rfind('\n', main.size() - 2) + 1);
   std::string last;
@@ -128,8 +130,8 @@ TEST_P(Terminal, TwentyFourRowsShowRows1To24) {
 TEST_P(Terminal, SignalsGiveTheTerminalBack) {
   for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV}) {
     TmuxSession tmux(program(), 80, 25, term());
-    ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
-    tmux.send("i Enter 1 4");  // mid-answer, cursor shown and shaped
+    answer_english(tmux);
+    tmux.send("1 4");  // mid-answer, cursor shown and shaped
     ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds? 4"));
     testing::shell_output("kill -" + std::to_string(signal_number) + " " + tmux.program_pid());
     EXPECT_EQ(tmux.wait_for_exit(), 128 + signal_number) << signal_number;

@@ -11,8 +11,7 @@ bool is_word_character(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-}  // namespace
-
+// Typed characters go into the answer; every other key edits it.
 bool is_typed_character(Key key) {
   if (key >= 32 && key <= 255) return true;
   // Ctrl-A, D, O, P, Q, S and Ctrl-V to Ctrl-Z type their glyphs.
@@ -21,6 +20,8 @@ bool is_typed_character(Key key) {
                                       1u << 26;
   return key > 0 && key < 32 && (kTypedControls >> key & 1u) != 0;
 }
+
+}  // namespace
 
 LineEditor::LineEditor(Console& console) : console_(console), screen_(console.screen()) {
   if (screen_.column() > Screen::kColumns) {

@@ -56,7 +56,4 @@ class LineEditor {
   std::optional<Key> held_key_;  // read while gathering a group, not yet carried out
 };
 
-// Typed characters go into the answer; every other key edits it.
-bool is_typed_character(Key key);
-
 }  // namespace veltrano
