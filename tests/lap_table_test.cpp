@@ -4,16 +4,14 @@
 
 #include <cmath>
 
+#include "support/states.h"
+
 namespace veltrano {
 namespace {
 
+// Only lap time, increment and length make the table.
 CalculatorState table_state(float lap_time, float increment, float length) {
-  CalculatorState state;
-  state.unit_system = kEnglish;
-  state.lap_time = lap_time;
-  state.lap_time_increment = increment;
-  state.track_length = length;
-  return state;
+  return testing::values(lap_time, 0.0f, length, increment);
 }
 
 TEST(LapTable, NineTimesAroundTheLapTime) {

@@ -4,18 +4,12 @@
 
 #include <limits>
 
+#include "support/states.h"
+
 namespace veltrano {
 namespace {
 
-CalculatorState values(float lap_time, float speed, float length, float increment = 0.0f) {
-  CalculatorState state;
-  state.unit_system = kEnglish;
-  state.lap_time = lap_time;
-  state.average_speed = speed;
-  state.track_length = length;
-  state.lap_time_increment = increment;
-  return state;
-}
+using testing::values;
 
 TEST(MissingValue, ComputesTheOneThatIsZero) {
   struct Case {
