@@ -28,7 +28,7 @@ namespace {
   throw ProgramExit{0};
 }
 
-// The answer's value, or the message to refuse it with ("" for none).
+// Whether the answer was taken, and if not the message to refuse it with ("" for none).
 struct Conversion {
   bool accepted;
   const char* message;
