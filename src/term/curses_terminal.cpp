@@ -187,6 +187,7 @@ void CursesTerminal::ring_bell() { beep(); }
 
 bool CursesTerminal::read_input(int timeout_ms) {
   timeout(timeout_ms);
+  errno = 0;  // curses leaves errno as it was when nothing fails
   const int c = getch();
   if (c == KEY_RESIZE) {
     failed_reads_ = 0;
@@ -194,7 +195,7 @@ bool CursesTerminal::read_input(int timeout_ms) {
     return true;
   }
   if (c == ERR) {
-    if (timeout_ms >= 0 && errno != EINTR) {
+    if (timeout_ms >= 0) {
       // Nothing within the timeout. Check the input is still there.
       pollfd p{STDIN_FILENO, POLLIN, 0};
       if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
