@@ -6,9 +6,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "realistic_keys.h"
 
 namespace {
 
@@ -49,31 +52,6 @@ Run run(const char* program, const std::string& keys) {
           usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
-// Entries, calculations, tables and pages, as a racer would go through them.
-std::string realistic_keys(size_t at_least) {
-  const std::string round =
-      "3.75\r"
-      "260\r"
-      "1\r"
-      "6"  // length and speed in, lap time out
-      "5.5\r"
-      "7 "  // a table, then back
-      "145.3\r"
-      "2\r"
-      "6"  // a time in, the speed out
-      "h "
-      "1\x1b[D\x1b[D9\x1b[H\x1b[3~\r"  // help, then an edited answer
-      "a "
-      "c "
-      "r "  // the other pages
-      "2\r"
-      "3\r"
-      "1\r";  // cleared again
-  std::string keys = "i\r";
-  while (keys.size() < at_least) keys += round;
-  return keys + "\x1b";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,20 +59,31 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s PATH-TO-VELTRANO\n", argv[0]);
     return 2;
   }
-  const std::string keys = realistic_keys(100'000);
+  const std::string keys = veltrano::bench::realistic_keys(100'000);
+  const std::string quarter = veltrano::bench::realistic_keys(25'000);
   const Run session = run(argv[1], keys);
+  const Run short_session = run(argv[1], quarter);
   const Run empty = run(argv[1], "i\r\x1b");
-  // Start-up and exit: the best of many short sessions, to see past the noise.
+  // Start-up and exit: the best of many short sessions, to see past the noise,
+  // beside the least a program can cost, taken in turns.
   double best_start = 1e9;
+  double best_true = 1e9;
   for (int i = 0; i < 200; ++i) {
-    const Run r = run(argv[1], "i\r\x1b");
-    if (r.wall_seconds < best_start) best_start = r.wall_seconds;
+    best_start = std::min(best_start, run(argv[1], "i\r\x1b").wall_seconds);
+    best_true = std::min(best_true, run("/bin/true", "").wall_seconds);
   }
-  const size_t key_count = keys.size();  // one byte a key but for the sequences: close enough
-  std::printf("| CPU per key, headless, %zu keys | %.2f us |\n", key_count,
-              (session.cpu_seconds - empty.cpu_seconds) / static_cast<double>(key_count) * 1e6);
-  std::printf("| start-up to first screen and exit, headless (best of 200) | %.2f ms |\n",
-              best_start * 1e3);
-  std::printf("| peak resident memory, whole session | %.2f MiB |\n", session.peak_kib / 1024.0);
+  const auto per_key = [&](const Run& r, const std::string& k) {
+    return (r.cpu_seconds - empty.cpu_seconds) /
+           static_cast<double>(veltrano::bench::split_keys(k).size()) * 1e6;
+  };
+  std::printf("| CPU per key, headless, %zu keys (%zu keys) | %.2f us (%.2f us) |\n",
+              veltrano::bench::split_keys(keys).size(), veltrano::bench::split_keys(quarter).size(),
+              per_key(session, keys), per_key(short_session, quarter));
+  std::printf(
+      "| start-up to first screen and exit, headless / /bin/true (best of 200) | %.2f / %.2f ms = "
+      "%.2fx |\n",
+      best_start * 1e3, best_true * 1e3, best_start / best_true);
+  std::printf("| peak resident memory, whole headless session | %.2f MiB |\n",
+              session.peak_kib / 1024.0);
   return session.ok && empty.ok ? 0 : 1;
 }

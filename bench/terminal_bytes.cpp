@@ -1,37 +1,27 @@
-// Bytes the program sends to a real terminal (a pseudo-terminal), and the CPU
-// it uses while it waits for a key.
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// Bytes the program sends to a real terminal (a pseudo-terminal with
+// TERM=xterm-256color), each update beside the fewest bytes that would show it,
+// and the CPU it uses while it waits for a key.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "app/calculator.h"
+#include "console/console.h"
+#include "console/key_decoder.h"
+#include "console/program_exit.h"
+#include "least_bytes.h"
+#include "pty_program.h"
+#include "realistic_keys.h"
 
 namespace {
 
-// Reads until the program has been quiet for a while; the number of bytes.
-size_t drain(int fd) {
-  size_t total = 0;
-  char buffer[4096];
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 300) <= 0) return total;
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n <= 0) return total;
-    total += static_cast<size_t>(n);
-  }
-}
-
-size_t send(int fd, const std::string& keys) {
-  if (::write(fd, keys.data(), keys.size()) < 0) return 0;
-  return drain(fd);
-}
+using veltrano::bench::PtyProgram;
 
 long cpu_ticks(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -49,6 +39,78 @@ long cpu_ticks(pid_t pid) {
   return utime + stime;
 }
 
+// The same keys run in-process, one at a time: the least bytes of the update
+// each key brings (0 where it brings none).
+class OneKeyAtATime : public veltrano::KeySource {
+ public:
+  explicit OneKeyAtATime(const std::vector<std::string>& keys) {
+    veltrano::KeyDecoder decoder(true);
+    for (const std::string& k : keys) {
+      std::deque<veltrano::Key> decoded;
+      decoder.feed(k, decoded);
+      decoder.flush(decoded);
+      keys_.push_back(decoded);
+    }
+  }
+  veltrano::Key wait_key() override {
+    if (keys_.empty()) throw veltrano::ProgramExit{0};
+    current_ = keys_.front();
+    keys_.pop_front();
+    ++taken_;
+    return next();
+  }
+  std::optional<veltrano::Key> poll_key() override {
+    if (current_.empty()) return std::nullopt;
+    return next();
+  }
+  bool key_waiting() override { return !current_.empty(); }
+  void discard_waiting_keys() override { current_.clear(); }
+  size_t taken() const { return taken_; }
+
+ private:
+  veltrano::Key next() {
+    const veltrano::Key key = current_.front();
+    current_.pop_front();
+    return key;
+  }
+  std::deque<std::deque<veltrano::Key>> keys_;
+  std::deque<veltrano::Key> current_;
+  size_t taken_ = 0;
+};
+
+class LeastBytesDisplay : public veltrano::Display {
+ public:
+  explicit LeastBytesDisplay(const OneKeyAtATime& keys) : keys_(keys) {}
+  void show(const veltrano::Screen& screen) override {
+    if (per_key_.size() <= keys_.taken()) per_key_.resize(keys_.taken() + 1);
+    per_key_[keys_.taken()] += veltrano::bench::least_bytes(shown_.get(), screen);
+    shown_ = std::make_unique<veltrano::Screen>(screen);
+  }
+  void ring_bell() override {}
+  // Index 0: before the first key (the first draw); index k: after key k.
+  const std::vector<size_t>& per_key() const { return per_key_; }
+
+ private:
+  const OneKeyAtATime& keys_;
+  std::unique_ptr<veltrano::Screen> shown_;
+  std::vector<size_t> per_key_;
+};
+
+std::vector<size_t> least_per_key(const std::vector<std::string>& keys) {
+  OneKeyAtATime source(keys);
+  LeastBytesDisplay display(source);
+  veltrano::Console console(source, display, [](std::chrono::milliseconds) {});
+  try {
+    veltrano::Calculator(console).run();
+  } catch (const veltrano::ProgramExit&) {
+  }
+  std::vector<size_t> least = display.per_key();
+  least.resize(keys.size() + 1);
+  if (std::getenv("VELTRANO_BENCH_DEBUG"))
+    for (size_t i = 0; i < least.size(); ++i) std::fprintf(stderr, "%zu: %zu\n", i, least[i]);
+  return least;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,34 +118,58 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s PATH-TO-VELTRANO\n", argv[0]);
     return 2;
   }
-  winsize size{25, 80, 0, 0};
-  int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-  if (pid == 0) {
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    execl(argv[1], argv[1], static_cast<char*>(nullptr));
-    _exit(127);
+  bool ok = true;
+  {
+    PtyProgram program({argv[1]}, "xterm-256color");
+    const size_t question = program.drain().size();
+    const size_t first_draw = program.send("i\r").size();
+    const size_t unchanged = program.send("0").size();
+    program.send("2");
+    const size_t digit = program.send("6").size();
+    program.send("0");
+    const size_t changed = program.send("\r").size();
+    const long before = cpu_ticks(program.pid());
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const long idle = cpu_ticks(program.pid()) - before;
+    program.send("\x1b");
+    ok = program.finish().ok && ok;
+    const std::vector<size_t> least = least_per_key(veltrano::bench::split_keys("i\r0260\r\x1b"));
+    std::printf("| bytes to the terminal: first draw (the unit question) / least | %zu / %zu |\n",
+                question, least[0]);
+    std::printf("| bytes to the terminal: main screen after answering it / least | %zu / %zu |\n",
+                first_draw, least[1] + least[2]);
+    std::printf(
+        "| bytes to the terminal: main screen redrawn unchanged (key 0) / least | %zu / %zu |\n",
+        unchanged, least[3]);
+    std::printf("| bytes to the terminal: one typed digit / least | %zu / %zu |\n", digit,
+                least[5]);
+    std::printf(
+        "| bytes to the terminal: one changed value (Enter after 60 at key 2) / least | %zu / %zu "
+        "|\n",
+        changed, least[7]);
+    std::printf("| CPU ticks while idle for 5 s in a terminal | %ld |\n", idle);
   }
-  const size_t question = drain(master);
-  const size_t first_draw = send(master, "i\r");
-  const size_t unchanged = send(master, "0");
-  send(master, "2");
-  send(master, "6");
-  send(master, "0");
-  const size_t changed = send(master, "\r");
-  const long before = cpu_ticks(pid);
-  std::this_thread::sleep_for(std::chrono::seconds(5));
-  const long idle = cpu_ticks(pid) - before;
-  send(master, "\x1b");
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::printf("| bytes to the terminal: first draw (the unit question) | %zu |\n", question);
-  std::printf("| bytes to the terminal: main screen after answering it | %zu |\n", first_draw);
-  std::printf("| bytes to the terminal: main screen redrawn unchanged (key 0) | %zu |\n",
-              unchanged);
-  std::printf("| bytes to the terminal: one changed value (Enter after 60 at key 2) | %zu |\n",
-              changed);
-  std::printf("| CPU ticks while idle for 5 s in a terminal | %ld |\n", idle);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+  {
+    // One realistic round, key by key, every update against its least bytes.
+    const std::vector<std::string> keys =
+        veltrano::bench::split_keys("i\r" + veltrano::bench::realistic_round() + "\x1b");
+    const std::vector<size_t> least = least_per_key(keys);
+    PtyProgram program({argv[1]}, "xterm-256color");
+    size_t sent = program.drain().size();
+    size_t updates = least[0] > 0;
+    size_t least_total = least[0];
+    for (size_t k = 0; k + 1 < keys.size(); ++k) {  // all but the final ESC
+      sent += program.send(keys[k]).size();
+      least_total += least[k + 1];
+      updates += least[k + 1] > 0;
+    }
+    program.send(keys.back());
+    ok = program.finish().ok && ok;
+    std::printf(
+        "| bytes to the terminal: a realistic session of %zu keys, %zu updates / least | %zu / %zu "
+        "= %.2fx |\n",
+        keys.size(), updates, sent, least_total,
+        static_cast<double>(sent) / static_cast<double>(least_total));
+  }
+  return ok ? 0 : 1;
 }

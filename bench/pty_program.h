@@ -1,0 +1,120 @@
+// A program run in a pseudo-terminal of its own, as a user's terminal runs it:
+// keys written to it, everything it shows read back.
+#pragma once
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace veltrano::bench {
+
+class PtyProgram {
+ public:
+  // Runs `argv` with TERM and a UTF-8 locale in an 80x25 terminal.
+  PtyProgram(const std::vector<std::string>& argv, const char* term) {
+    winsize size{25, 80, 0, 0};
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) std::abort();
+    if (pid_ == 0) {
+      setenv("TERM", term, 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+  }
+  ~PtyProgram() {
+    if (pid_ > 0 && !finished_) {
+      kill(pid_, SIGKILL);
+      finish();
+    }
+    close(master_);
+  }
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  // What the program shows until it has been quiet for `quiet_ms`.
+  std::string drain(int quiet_ms = 150) {
+    std::string out;
+    char buffer[65536];
+    for (;;) {
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, quiet_ms) <= 0) return out;
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) return out;
+      out.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  // Types `keys` and returns what the program showed in answer.
+  std::string send(const std::string& keys, int quiet_ms = 150) {
+    write_all(keys);
+    return drain(quiet_ms);
+  }
+  // Types a long stream while reading everything shown, so neither side stalls.
+  void stream(const std::string& keys) {
+    size_t done = 0;
+    char buffer[65536];
+    while (done < keys.size()) {
+      pollfd p[1] = {{master_, POLLIN | POLLOUT, 0}};
+      if (::poll(p, 1, 10'000) <= 0) return;
+      if (p[0].revents & POLLIN) {
+        if (::read(master_, buffer, sizeof buffer) <= 0) return;
+      } else if (p[0].revents & POLLOUT) {
+        const ssize_t n =
+            ::write(master_, keys.data() + done, std::min<size_t>(keys.size() - done, 256));
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+      } else {
+        return;
+      }
+    }
+  }
+  void write_all(const std::string& keys) {
+    for (size_t done = 0; done < keys.size();) {
+      const ssize_t n = ::write(master_, keys.data() + done, keys.size() - done);
+      if (n <= 0) return;
+      done += static_cast<size_t>(n);
+    }
+  }
+
+  struct Ending {
+    bool ok;
+    double cpu_seconds;
+    long peak_kib;
+  };
+  // Reads what is left until the program has ended; its status and resources.
+  Ending finish() {
+    char buffer[65536];
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+      const pid_t done = wait4(pid_, &status, WNOHANG, &usage);
+      if (done == pid_) break;
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, 10) > 0 && ::read(master_, buffer, sizeof buffer) <= 0) {
+        wait4(pid_, &status, 0, &usage);
+        break;
+      }
+    }
+    finished_ = true;
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0,
+            seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss};
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool finished_ = false;
+};
+
+}  // namespace veltrano::bench
