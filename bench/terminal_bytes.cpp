@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -81,10 +80,9 @@ class OneKeyAtATime : public veltrano::KeySource {
 class LeastBytesDisplay : public veltrano::Display {
  public:
   explicit LeastBytesDisplay(const OneKeyAtATime& keys) : keys_(keys) {}
-  void show(const veltrano::Screen& screen) override {
+  void show(const veltrano::Screen& now, const veltrano::Screen* before) override {
     if (per_key_.size() <= keys_.taken()) per_key_.resize(keys_.taken() + 1);
-    per_key_[keys_.taken()] += veltrano::bench::least_bytes(shown_.get(), screen);
-    shown_ = std::make_unique<veltrano::Screen>(screen);
+    per_key_[keys_.taken()] += veltrano::bench::least_bytes(before, now);
   }
   void ring_bell() override {}
   // Index 0: before the first key (the first draw); index k: after key k.
@@ -92,7 +90,6 @@ class LeastBytesDisplay : public veltrano::Display {
 
  private:
   const OneKeyAtATime& keys_;
-  std::unique_ptr<veltrano::Screen> shown_;
   std::vector<size_t> per_key_;
 };
 

@@ -67,7 +67,6 @@ int run_terminal(bool utf8) {
                     [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); });
     keys.on_resize([&console] { console.redraw(); });
     status = run_calculator(console, failure);
-    terminal.reset_cursor_shape();
   }  // the terminal is given back before any message
   return report(status, failure);
 }
@@ -75,7 +74,7 @@ int run_terminal(bool utf8) {
 }  // namespace
 
 int main() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");  // the character set is all the locale decides here
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   return isatty(STDIN_FILENO) ? run_terminal(utf8) : run_headless(utf8);
 }

@@ -2,25 +2,23 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "console/glyphs.h"
 #include "console/program_exit.h"
+#include "term/terminal_restore.h"
 
 namespace veltrano {
 
 namespace {
 
-// The text palette's order (blue first) against curses' (red first).
-constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// Blocking reads interrupted this often in a row mean the input is gone.
-constexpr int kMaxFailedReads = 64;
+// A look for more input this soon after a read that emptied it is answered
+// from that read: keys typed ahead come in one burst, not microseconds apart.
+constexpr std::chrono::microseconds kJustEmptied{500};
 
 struct TerminalKeyName {
   const char* capability;
@@ -48,10 +46,11 @@ const char* capability(const char* name) {
 
 }  // namespace
 
-CursesTerminal::CursesTerminal(bool utf8) : utf8_(utf8) {
-  if (const char* ss = capability("Ss")) shape_sequence_ = ss;
-  if (has_colors()) start_color();
-  curs_set(0);
+CursesTerminal::CursesTerminal(bool utf8)
+    : utf8_(utf8), painter_(TerminalCapabilities::current(), utf8) {
+  const char* bel = capability("bel");
+  bell_ = bel != nullptr ? bel : "\a";
+  take_size();
 }
 
 KeyDecoder CursesTerminal::key_decoder() const {
@@ -61,102 +60,86 @@ KeyDecoder CursesTerminal::key_decoder() const {
   return decoder;
 }
 
-short CursesTerminal::color_pair(uint8_t foreground, uint8_t background) {
-  if (!has_colors()) return 0;
-  const auto found = pairs_.find({foreground, background});
-  if (found != pairs_.end()) return found->second;
-  const bool sixteen = COLORS >= 16;
-  const auto to_curses = [&](uint8_t c) {
-    return static_cast<short>(kCursesColor[c & 7] + (sixteen && (c & 8) ? 8 : 0));
-  };
-  const short pair = static_cast<short>(pairs_.size() + 1);
-  if (pair >= COLOR_PAIRS) return 0;
-  init_pair(pair, to_curses(foreground), to_curses(background));
-  pairs_[{foreground, background}] = pair;
-  return pair;
-}
-
-void CursesTerminal::draw_cell(int row, int column, const Cell& cell) {
-  wchar_t text[2] = {L' ', L'\0'};
-  const char32_t glyph = glyph_of(cell.code);
-  if (cell.code >= 32 && cell.code < 127) {
-    text[0] = static_cast<wchar_t>(cell.code);
-  } else if (utf8_) {
-    text[0] = static_cast<wchar_t>(glyph);
-  } else if (cell.code != 0) {
-    text[0] = L'?';  // the locale has no glyph for it: a printable stand-in
+void CursesTerminal::take_size() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    painter_.set_size(size.ws_row, size.ws_col);
+    return;
   }
-  attr_t attributes = A_NORMAL;
-  // Eight colours: bright white can only be bold white.
-  if ((cell.foreground & 8) && has_colors() && COLORS < 16) attributes |= A_BOLD;
-  cchar_t wide;
-  setcchar(&wide, text, attributes, color_pair(cell.foreground, cell.background), nullptr);
-  mvadd_wch(row - 1, column - 1, &wide);
-}
-
-bool CursesTerminal::too_small() const {
-  return COLS < Screen::kColumns || LINES < Screen::kScrollRows;
-}
-
-void CursesTerminal::draw_size_message() {
-  erase();
-  const std::string message = "Veltrano needs a terminal of at least 80x24; this one is " +
-                              std::to_string(COLS) + "x" + std::to_string(LINES) + ".";
-  mvaddnstr(0, 0, message.c_str(), static_cast<int>(message.size()));
-  curs_set(0);
-  refresh();
-  size_message_shown_ = true;
+  const int height = tigetnum("lines");
+  const int width = tigetnum("cols");
+  painter_.set_size(height > 0 ? height : Screen::kRows, width > 0 ? width : Screen::kColumns);
 }
 
 void CursesTerminal::show(const Screen& now, const Screen* before) {
-  if (too_small()) {
-    draw_size_message();
-    return;
-  }
-  const bool everything = before == nullptr || size_message_shown_;
-  if (everything) erase();
-  size_message_shown_ = false;
-  const int rows = std::min(LINES, Screen::kRows);  // 24 lines: row 25 is not shown
-  for (int row = 1; row <= rows; ++row)
-    for (int column = 1; column <= Screen::kColumns; ++column)
-      if (everything || !(now.cell(row, column) == before->cell(row, column)))
-        draw_cell(row, column, now.cell(row, column));
-  finish_frame(now);
+  output_.clear();
+  painter_.paint(now, before, output_);
+  send(output_);
 }
 
-void CursesTerminal::finish_frame(const Screen& screen) {
-  place_cursor(screen);
-  refresh();
-  if (screen.cursor_visible()) set_cursor_shape(screen.cursor_shape());
-}
+void CursesTerminal::ring_bell() { send(bell_); }
 
-void CursesTerminal::place_cursor(const Screen& screen) {
-  const int rows = std::min(LINES, Screen::kRows);
-  const bool visible = screen.cursor_visible() && screen.row() <= rows;
-  if (visible) {
-    curs_set(screen.cursor_shape() == CursorShape::kBlock ? 2 : 1);
-    move(screen.row() - 1, std::min(screen.column(), Screen::kColumns) - 1);
-  } else {
-    curs_set(0);
-  }
-}
-
-void CursesTerminal::set_cursor_shape(CursorShape shape) {
-  if (shape_sequence_.empty() || cursor_shape_ == shape) return;
-  // DECSCUSR: 4 a steady underline, 2 a steady block.
-  send_now(
-      tparm(shape_sequence_.c_str(), shape == CursorShape::kBlock ? 2 : 4, 0, 0, 0, 0, 0, 0, 0, 0));
-  cursor_shape_ = shape;
-}
-
-void CursesTerminal::send_now(std::string_view bytes) {
-  // Not through curses: its output has been flushed by refresh, and putp's
-  // would wait in stdio until the program ends.
+void CursesTerminal::send(std::string_view bytes) const {
   while (!bytes.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(n));
+    pollfd p{STDOUT_FILENO, POLLOUT, 0};
+    // Left non-blocking by another program: wait until it takes more.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && ::poll(&p, 1, -1) >= 0) continue;
+    return;  // the terminal is gone: the next read says so
+  }
+}
+
+InputRead CursesTerminal::read(std::span<char> buffer,
+                               std::optional<std::chrono::milliseconds> timeout) {
+  using Clock = std::chrono::steady_clock;
+  for (;;) {
+    const TerminalEvents events = take_terminal_events();
+    if (events.resumed) painter_.forget();  // the screen was the user's meanwhile
+    if (events.resized || events.resumed) {
+      emptied_at_.reset();
+      take_size();
+      if (!painter_.too_small()) return {InputRead::kResized};
+      output_.clear();
+      painter_.paint_size_message(output_);
+      send(output_);
+    }
+    if (!held_.empty() && !painter_.too_small()) {
+      const size_t size = std::min(held_.size(), buffer.size());
+      held_.copy(buffer.data(), size);
+      held_.erase(0, size);
+      return {InputRead::kBytes, size};
+    }
+    if (timeout && timeout->count() == 0 && emptied_at_ &&
+        Clock::now() - *emptied_at_ < kJustEmptied)
+      return {InputRead::kNothing};
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    timespec wait{};
+    if (timeout) {
+      wait.tv_sec = static_cast<time_t>(timeout->count() / 1000);
+      wait.tv_nsec = static_cast<long>(timeout->count() % 1000) * 1'000'000;
+    }
+    // The stop, resume and resize signals are let in only here.
+    const int ready = ::ppoll(&p, 1, timeout ? &wait : nullptr, &waiting_mask());
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) throw ProgramExit{1};
+    if (ready == 0) return {InputRead::kNothing};
+    if ((p.revents & POLLNVAL) != 0) throw ProgramExit{1};
+    const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (n <= 0) throw ProgramExit{1};  // the terminal hung up, or its input failed
+    const size_t size = static_cast<size_t>(n);
+    if (size < buffer.size())
+      emptied_at_ = Clock::now();
+    else
+      emptied_at_.reset();
+    if (!painter_.too_small()) return {InputRead::kBytes, size};
+    held_.append(buffer.data(), size);
+    if (timeout) return {InputRead::kNothing};
   }
 }
 
@@ -167,60 +150,6 @@ std::string CursesTerminal::cursor_shape_reset() {
   if (std::strstr(ss, " q") != nullptr) return "\x1b[0 q";
   const char* se = capability("Se");
   return se == nullptr ? std::string() : se;
-}
-
-void CursesTerminal::reset_cursor_shape() {
-  if (!cursor_shape_) return;
-  send_now(cursor_shape_reset());
-  cursor_shape_.reset();
-}
-
-void CursesTerminal::ring_bell() { beep(); }
-
-int CursesTerminal::next_input(int timeout_ms) {
-  for (;;) {
-    timeout(timeout_ms);
-    errno = 0;  // curses leaves errno as it was when nothing fails
-    const int c = getch();
-    if (c != ERR) {
-      failed_reads_ = 0;
-      return c;
-    }
-    if (timeout_ms >= 0) {
-      // Nothing within the timeout. Check the input is still there.
-      pollfd p{STDIN_FILENO, POLLIN, 0};
-      if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-        throw ProgramExit{1};
-      return ERR;
-    }
-    // A blocking read that fails this often in a row means the input is gone.
-    if (errno != EINTR || ++failed_reads_ >= kMaxFailedReads) throw ProgramExit{1};
-  }
-}
-
-InputRead CursesTerminal::read(std::span<char> buffer,
-                               std::optional<std::chrono::milliseconds> timeout) {
-  const int timeout_ms = timeout ? static_cast<int>(timeout->count()) : -1;
-  for (;;) {
-    if (!held_.empty() && !too_small()) {
-      const size_t size = std::min(held_.size(), buffer.size());
-      held_.copy(buffer.data(), size);
-      held_.erase(0, size);
-      return {InputRead::kBytes, size};
-    }
-    const int c = next_input(timeout_ms);
-    if (c == ERR) return {InputRead::kNothing};
-    if (c == KEY_RESIZE) {
-      if (!too_small()) return {InputRead::kResized};
-      draw_size_message();
-    } else if (too_small()) {
-      held_.push_back(static_cast<char>(c));
-    } else {
-      buffer[0] = static_cast<char>(c);
-      return {InputRead::kBytes, 1};
-    }
-    if (timeout_ms >= 0) return {InputRead::kNothing};
-  }
 }
 
 }  // namespace veltrano

@@ -1,17 +1,17 @@
-// The in-memory screen shown through ncursesw, and keys read from the terminal.
+// The real terminal through its terminfo entry: the console's screen drawn as
+// the difference from what the terminal shows, and its bytes read in bursts.
 #pragma once
 
 #include <chrono>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "console/byte_input.h"
 #include "console/display.h"
 #include "console/key_decoder.h"
 #include "console/screen.h"
+#include "term/screen_painter.h"
 
 namespace veltrano {
 
@@ -20,49 +20,40 @@ class CursesTerminal : public Display, public ByteInput {
   // How long a lone ESC waits for the rest of a sequence.
   static constexpr std::chrono::milliseconds kEscapeTimeout{25};
 
-  // ncurses must be started (newterm) before, and ended after.
+  // The terminal session must be running: its terminfo entry is drawn through.
   explicit CursesTerminal(bool utf8);
 
   // The key decoder with this terminal's own key strings added.
   KeyDecoder key_decoder() const;
 
+  // One write() per update.
   void show(const Screen& now, const Screen* before) override;
   void ring_bell() override;
 
-  // Bytes typed while the terminal is too small are kept until it is large
-  // enough again. End of input or a read error: ProgramExit{1}.
+  // One read() per burst of input. Bytes typed while the terminal is too small
+  // are kept until it is large enough again. The terminal gone: ProgramExit{1}.
   InputRead read(std::span<char> buffer, std::optional<std::chrono::milliseconds> timeout) override;
   std::optional<std::chrono::milliseconds> sequence_timeout() const override {
     return kEscapeTimeout;
   }
 
-  // Puts the cursor back to the terminal's own shape.
-  void reset_cursor_shape();
-  // The bytes that do so, for the current terminfo entry (empty when it has no
-  // cursor shapes).
+  // The bytes that put the cursor back to the user's own shape, for the current
+  // terminfo entry (empty when it has no cursor shapes).
   static std::string cursor_shape_reset();
 
  private:
-  bool too_small() const;
-  void draw_cell(int row, int column, const Cell& cell);
-  void draw_size_message();
-  // The cursor placed and shaped, and the changes sent.
-  void finish_frame(const Screen& screen);
-  void place_cursor(const Screen& screen);
-  void set_cursor_shape(CursorShape shape);
-  static void send_now(std::string_view bytes);
-  // One byte or event from curses, waiting at most `timeout_ms` (-1: forever);
-  // ERR when nothing came in time.
-  int next_input(int timeout_ms);
-  short color_pair(uint8_t foreground, uint8_t background);
+  void take_size();
+  // All of it, however long the terminal takes.
+  void send(std::string_view bytes) const;
 
   bool utf8_;
-  bool size_message_shown_ = false;          // the screen under it is gone
-  std::string held_;                         // typed while the terminal was too small
-  std::optional<CursorShape> cursor_shape_;  // the shape last sent, if any
-  std::string shape_sequence_;               // Ss, or empty when there is no way
-  std::map<std::pair<uint8_t, uint8_t>, short> pairs_;
-  int failed_reads_ = 0;
+  ScreenPainter painter_;
+  std::string output_;  // one update's bytes, kept to reuse its room
+  std::string bell_;
+  std::string held_;  // typed while the terminal was too small
+  // The last read emptied the input at that moment: a look for more keys
+  // right after it needs no system call.
+  std::optional<std::chrono::steady_clock::time_point> emptied_at_;
 };
 
 }  // namespace veltrano

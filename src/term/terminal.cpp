@@ -1,13 +1,18 @@
 #include "term/terminal.h"
 
 #include <curses.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "term/curses_terminal.h"
 #include "term/terminal_restore.h"
+#include "term/terminfo.h"
 
 // Last: its capability macros would rename members of the headers above.
 #include <term.h>
@@ -16,63 +21,91 @@ namespace veltrano {
 
 namespace {
 
-std::string capability_text(const char* name) {
-  const char* value = tigetstr(name);
-  return value == nullptr || value == reinterpret_cast<const char*>(-1) ? std::string() : value;
-}
+// Longer TERM values are cut in messages.
+constexpr size_t kLongestTermShown = 40;
 
-// Why this terminal cannot be used, or empty when it can. Touches nothing.
+// How long the normal way out waits for a terminal that does not take its bytes.
+constexpr int kRestoreWaitMs = 1000;
+
+std::string capability_text(const char* name) { return terminfo_string(name); }
+
+// Why this terminal cannot be used, or empty when it can. Touches nothing, but
+// leaves the terminfo entry loaded for the whole run.
 std::string unusable_terminal() {
   if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return "TERM is not set";
   int error = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
-    return std::string("unknown terminal type '") + term + "'";
+    return "unknown terminal type '" + printable_term(term) + "'";
   if (capability_text("cup").empty())
-    return std::string("terminal '") + term + "' cannot move its cursor";
+    return "terminal '" + printable_term(term) + "' cannot move its cursor";
   return {};
 }
 
-// What undoes the program's screen setup, for a signal handler to send.
+// What undoes the program's screen setup: the user's colours, cursor and
+// screen. Without an alternate screen the program's screen is cleared instead.
 std::string reset_bytes() {
-  std::string bytes =
-      capability_text("sgr0") + capability_text("cnorm") + CursesTerminal::cursor_shape_reset();
-  bytes += capability_text("rmcup");
+  std::string bytes = capability_text("sgr0") + capability_text("op") +
+                      CursesTerminal::cursor_shape_reset() + capability_text("cnorm");
+  const std::string rmcup = capability_text("rmcup");
+  bytes += rmcup.empty() ? capability_text("clear") : rmcup;
   return bytes;
+}
+
+void send_all(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
 }
 
 }  // namespace
 
+std::string printable_term(std::string_view term) {
+  std::string shown;
+  for (size_t i = 0; i < term.size() && i < kLongestTermShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(term[i]);
+    if (c >= 32 && c < 127 && c != '\\') {
+      shown += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      shown += escaped;
+    }
+  }
+  if (term.size() > kLongestTermShown) shown += "...";
+  return shown;
+}
+
 TerminalSession::TerminalSession() {
   problem_ = unusable_terminal();
-  const std::string reset = problem_.empty() ? reset_bytes() : std::string();
-  if (cur_term != nullptr) del_curterm(cur_term);  // newterm reads its own
   if (!problem_.empty()) {
     problem_status_ = 2;
     return;
   }
-  prepare_terminal_restore(STDOUT_FILENO, reset);
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    forget_terminal_restore();
-    problem_ = "the terminal could not be set up";
+  TerminalModes modes{STDIN_FILENO, {}, {}};
+  if (::tcgetattr(modes.fd, &modes.user) != 0) {
+    problem_ = std::string("the terminal's modes cannot be read: ") + std::strerror(errno);
     problem_status_ = 1;
     return;
   }
-  screen_ = screen;
-  raw();   // Ctrl-C, Ctrl-S, Ctrl-Z and the rest arrive as keys
-  nonl();  // Enter arrives as 13
-  noecho();
-  keypad(stdscr, FALSE);  // our decoder reads the key sequences
-  meta(stdscr, TRUE);
+  // Ctrl-C, Ctrl-S, Ctrl-Z and the rest arrive as keys, Enter as 13, and the
+  // bytes drawn reach the terminal as they are.
+  modes.program = modes.user;
+  cfmakeraw(&modes.program);
+  const std::string enter = capability_text("smcup");
+  prepare_terminal_restore(modes, STDOUT_FILENO, reset_bytes(), enter);
+  ::tcsetattr(modes.fd, TCSANOW, &modes.program);
+  send_all(enter);
+  started_ = true;
 }
 
 TerminalSession::~TerminalSession() {
-  if (screen_ == nullptr) return;
-  endwin();
-  delscreen(static_cast<SCREEN*>(screen_));
-  forget_terminal_restore();
+  if (started_) restore_terminal(kRestoreWaitMs);
+  if (cur_term != nullptr) del_curterm(cur_term);
 }
 
 }  // namespace veltrano

@@ -3,18 +3,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace veltrano {
 
 class TerminalSession {
  public:
-  // Checks the terminal and, when it can be used, starts curses in raw mode.
+  // Checks the terminal and, when it can be used, reads its terminfo entry
+  // (once, for the whole run), puts it in raw mode and takes its screen.
   TerminalSession();
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  // Why the terminal cannot be used; empty while curses runs.
+  // Why the terminal cannot be used; empty while the session runs.
   const std::string& problem() const { return problem_; }
   // The exit status for the problem: 2 for a terminal that cannot be used, 1
   // when it could not be set up.
@@ -23,7 +25,11 @@ class TerminalSession {
  private:
   std::string problem_;
   int problem_status_ = 0;
-  void* screen_ = nullptr;  // curses' SCREEN, kept out of this header
+  bool started_ = false;
 };
+
+// A TERM value as it may be shown in a message: printable characters only
+// (the rest escaped visibly) and cut when long.
+std::string printable_term(std::string_view term);
 
 }  // namespace veltrano

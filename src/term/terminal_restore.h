@@ -1,16 +1,43 @@
-// Giving the terminal back from a signal handler, where only write() and
-// tcsetattr() may be used: everything is prepared before the program starts.
+// Giving the terminal back on every way out, and taking it again after a stop.
+// Signal handlers may only use write(), tcsetattr() and their like: everything
+// is prepared before the program starts drawing.
 #pragma once
+
+#include <signal.h>
+#include <termios.h>
 
 #include <string_view>
 
 namespace veltrano {
 
-// Saves the terminal's modes and the bytes that undo the program's screen
-// setup, and installs handlers for the signals that end the program (SIGTERM,
-// SIGHUP, SIGINT, SIGQUIT) and for crashes. Each restores, then re-raises.
-void prepare_terminal_restore(int terminal_fd, std::string_view reset_bytes);
-// The normal way out has given the terminal back: the handlers stand down.
-void forget_terminal_restore();
+struct TerminalModes {
+  int fd;           // the terminal the modes belong to (the keyboard's)
+  termios user;     // as the program found them
+  termios program;  // raw, as the program runs
+};
+
+// Saves what is needed to give the terminal back (`reset_bytes` undo the
+// program's screen setup, `enter_bytes` redo it) and installs the handlers:
+// every signal whose default ends the process restores the terminal and then
+// ends it as the signal would (one ignored at start stays ignored); SIGTSTP
+// gives the terminal back and stops, SIGCONT takes it again; SIGWINCH is
+// noted. SIGTSTP, SIGCONT and SIGWINCH are held back except while the program
+// waits for input (see `waiting_mask`), so their handlers never cut into a
+// screen update.
+void prepare_terminal_restore(const TerminalModes& modes, int output_fd,
+                              std::string_view reset_bytes, std::string_view enter_bytes);
+// The normal way out: the terminal given back (waiting at most `wait_ms` for
+// output that does not go through), and the handlers stand down.
+void restore_terminal(int wait_ms);
+
+// The signal mask to wait for input with (ppoll): the held-back signals open.
+const sigset_t& waiting_mask();
+
+// What happened to the terminal since last asked.
+struct TerminalEvents {
+  bool resized = false;
+  bool resumed = false;  // the program was stopped (or continued) and took the terminal again
+};
+TerminalEvents take_terminal_events();
 
 }  // namespace veltrano

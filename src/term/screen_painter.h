@@ -1,0 +1,82 @@
+// The bytes that take a terminal from what it shows to the next screen, through
+// its terminfo entry alone: only the cells that look different, the cheapest
+// cursor moves between them, colours sent only when they change.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "console/screen.h"
+
+namespace veltrano {
+
+// What drawing needs from the terminal's terminfo entry.
+struct TerminalCapabilities {
+  std::string cup, hpa, vpa, cuf, cuf1, cub, cub1, cud, cud1, cuu, cuu1, cr;
+  std::string clear, el, sgr0, bold, setaf, setab;
+  std::string civis, cnorm, cvvis, ss;  // ss: DECSCUSR-like, with one parameter
+  int colors = 0;
+  bool bce = false;   // erasing fills with the current background
+  bool msgr = false;  // the cursor may move while colours are set
+  bool am = false;    // writing the last column wraps...
+  bool xenl = false;  // ...only with the next character
+  // From the entry setupterm loaded.
+  static TerminalCapabilities current();
+};
+
+class ScreenPainter {
+ public:
+  ScreenPainter(TerminalCapabilities capabilities, bool utf8);
+
+  // The terminal's size; a change means everything is drawn again.
+  void set_size(int height, int width);
+  // Smaller than 80x24 the screen cannot be shown.
+  bool too_small() const;
+
+  // Appends to `out` what shows `now` over `before` (nullptr: nothing on the
+  // terminal is known, so it is cleared and drawn in full).
+  void paint(const Screen& now, const Screen* before, std::string& out);
+  // Too small: the whole terminal cleared and a line saying so.
+  void paint_size_message(std::string& out);
+  // The terminal was handed back to the user (stopped): nothing it shows, nor
+  // its colours and cursor, is known any more.
+  void forget();
+  // Whether a cursor shape was set (and must be put back at the end).
+  bool cursor_shaped() const { return shape_.has_value(); }
+
+ private:
+  struct Pen {
+    uint8_t foreground;
+    uint8_t background;
+    bool operator==(const Pen&) const = default;
+  };
+  struct Position {
+    int row;
+    int column;
+  };
+
+  bool same_look(const Cell& a, const Cell& b) const;
+  void paint_fill(const Cell& fill, std::string& out);
+  // `before` nullptr: the row shows the fill.
+  void paint_row(const Screen& now, const Screen* before, int row, std::string& out);
+  // `now` (when given) holds the cells on the way, which may be written again.
+  void move_to(int row, int column, const Screen* now, std::string& out);
+  void set_pen(const Cell& cell, std::string& out);
+  void put_cell(const Cell& cell, std::string& out) const;
+  void put_cursor(const Screen& now, std::string& out);
+  // Cheapest of the ways along one axis; empty when there is none but `absolute`.
+  std::string horizontal(int from, int to) const;
+  std::string vertical(int from, int to) const;
+
+  TerminalCapabilities caps_;
+  bool utf8_;
+  int rows_ = Screen::kRows;
+  int columns_ = Screen::kColumns;
+  bool shown_ = false;                // the terminal shows a screen of ours
+  std::optional<Position> at_;        // the terminal's cursor, when known
+  std::optional<Pen> pen_;            // the colours the terminal writes in, when known
+  std::optional<int> visibility_;     // 0 hidden, 1 normal, 2 very visible
+  std::optional<CursorShape> shape_;  // the shape last set
+};
+
+}  // namespace veltrano
