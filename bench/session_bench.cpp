@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "realistic_keys.h"
 
@@ -61,9 +62,25 @@ int main(int argc, char** argv) {
   }
   const std::string keys = veltrano::bench::realistic_keys(100'000);
   const std::string quarter = veltrano::bench::realistic_keys(25'000);
-  const Run session = run(argv[1], keys);
-  const Run short_session = run(argv[1], quarter);
-  const Run empty = run(argv[1], "i\r\x1b");
+  // CPU: the least of a few runs each, to see past the noise of a shared machine.
+  // Peak memory: the median of the same runs (resident pages vary with how the
+  // libraries happen to be mapped in).
+  std::vector<long> peaks;
+  const auto least_cpu = [&](const std::string& k) {
+    Run best = run(argv[1], k);
+    peaks = {best.peak_kib};
+    for (int i = 0; i < 4; ++i) {
+      const Run r = run(argv[1], k);
+      peaks.push_back(r.peak_kib);
+      if (r.cpu_seconds < best.cpu_seconds) best = r;
+    }
+    std::sort(peaks.begin(), peaks.end());
+    best.peak_kib = peaks[peaks.size() / 2];
+    return best;
+  };
+  const Run session = least_cpu(keys);
+  const Run short_session = least_cpu(quarter);
+  const Run empty = least_cpu("i\r\x1b");
   // Start-up and exit: the best of many short sessions, to see past the noise,
   // beside the least a program can cost, taken in turns.
   double best_start = 1e9;
@@ -83,7 +100,7 @@ int main(int argc, char** argv) {
       "| start-up to first screen and exit, headless / /bin/true (best of 200) | %.2f / %.2f ms = "
       "%.2fx |\n",
       best_start * 1e3, best_true * 1e3, best_start / best_true);
-  std::printf("| peak resident memory, whole headless session | %.2f MiB |\n",
+  std::printf("| peak resident memory, whole headless session (median of 5) | %.2f MiB |\n",
               session.peak_kib / 1024.0);
   return session.ok && empty.ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // calls per key counted by strace, CPU per key over the realistic key stream.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -85,13 +86,16 @@ std::string per_key(const std::map<std::string, int>& with,
   return text;
 }
 
-double pty_cpu(const char* program, const std::string& keys, long* peak_kib = nullptr) {
-  PtyProgram run({program}, "xterm-256color");
-  run.drain(400);
-  run.stream(keys);
-  const PtyProgram::Ending end = run.finish();
-  if (peak_kib) *peak_kib = end.peak_kib;
-  return end.cpu_seconds;
+// The least CPU of a few runs, to see past the noise of a shared machine.
+double pty_cpu(const char* program, const std::string& keys) {
+  double least = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    PtyProgram run({program}, "xterm-256color");
+    run.drain(400);
+    run.stream(keys);
+    least = std::min(least, run.finish().cpu_seconds);
+  }
+  return least;
 }
 
 }  // namespace
@@ -156,8 +160,7 @@ int main(int argc, char** argv) {
   // CPU per key: the realistic stream typed as fast as the terminal takes it.
   const std::string many = veltrano::bench::realistic_keys(100'000);
   const std::string fewer = veltrano::bench::realistic_keys(25'000);
-  long peak_kib = 0;
-  const double empty = pty_cpu(program, "i\r\x1b", &peak_kib);
+  const double empty = pty_cpu(program, "i\r\x1b");
   const double cpu_many = pty_cpu(program, many);
   const double cpu_fewer = pty_cpu(program, fewer);
   const auto us_per_key = [&](double cpu, const std::string& k) {
@@ -166,14 +169,21 @@ int main(int argc, char** argv) {
   std::printf("| CPU per key in a terminal, %zu keys (%zu keys) | %.1f us (%.1f us) |\n",
               split_keys(many).size(), split_keys(fewer).size(), us_per_key(cpu_many, many),
               us_per_key(cpu_fewer, fewer));
-  // Peak memory: a whole realistic round in the terminal.
-  {
+  // Peak memory: a whole realistic round in the terminal. Resident pages vary
+  // from run to run with how the libraries' pages happen to be mapped in:
+  // the median of five runs.
+  std::vector<long> peaks;
+  for (int i = 0; i < 5; ++i) {
     PtyProgram run({program}, "xterm-256color");
     run.drain(400);
     for (const std::string& k : split_keys("i\r" + veltrano::bench::realistic_round() + "\x1b"))
       run.send(k, 30);
-    peak_kib = run.finish().peak_kib;
+    peaks.push_back(run.finish().peak_kib);
   }
-  std::printf("| peak resident memory, terminal session | %.2f MiB |\n", peak_kib / 1024.0);
+  std::sort(peaks.begin(), peaks.end());
+  std::printf(
+      "| peak resident memory, terminal session (median of 5; least, most) | %.2f MiB (%.2f, %.2f) "
+      "|\n",
+      peaks[2] / 1024.0, peaks.front() / 1024.0, peaks.back() / 1024.0);
   return 0;
 }

@@ -64,9 +64,7 @@ void draw_value_panel(Screen& screen, const CalculatorState& state) {
 }
 
 void draw_main_screen(Screen& screen, const CalculatorState& state) {
-  screen.clear();
-  draw_header(screen);
-  draw_value_panel(screen, state);
+  draw_value_panel(screen, state);  // it clears and draws the header first
   draw_menu(screen);
 }
 

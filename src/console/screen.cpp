@@ -1,13 +1,14 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace veltrano {
 
 Screen::Screen() { cells_.fill(Cell{}); }
 
 void Screen::clear() {
-  for (int row = 1; row <= kRows; ++row) blank_row(row);
+  fill_blank(0, kRows * kColumns);
   draw_function_key_line();
   row_ = 1;
   column_ = 1;
@@ -40,7 +41,16 @@ void Screen::put(uint8_t code) {
 }
 
 void Screen::put(std::string_view text) {
-  for (const char c : text) put(static_cast<uint8_t>(c));
+  while (!text.empty()) {
+    if (column_ > kColumns) end_line();
+    // As much as the row holds, in one go.
+    const size_t count = std::min(text.size(), static_cast<size_t>(kColumns + 1 - column_));
+    Cell* cell = &cells_[index(row_, column_)];
+    for (size_t i = 0; i < count; ++i)
+      cell[i] = Cell{static_cast<uint8_t>(text[i]), foreground_, background_};
+    column_ += static_cast<int>(count);
+    text.remove_prefix(count);
+  }
 }
 
 void Screen::end_line() {
@@ -68,14 +78,29 @@ std::string Screen::row_text(int row) const {
 }
 
 bool Screen::operator==(const Screen& other) const {
-  return cells_ == other.cells_ && row_ == other.row_ && column_ == other.column_ &&
-         foreground_ == other.foreground_ && background_ == other.background_ &&
-         function_key_line_ == other.function_key_line_ &&
+  return std::memcmp(cells_.data(), other.cells_.data(), sizeof cells_) == 0 &&
+         row_ == other.row_ && column_ == other.column_ && foreground_ == other.foreground_ &&
+         background_ == other.background_ && function_key_line_ == other.function_key_line_ &&
          cursor_visible_ == other.cursor_visible_ && cursor_shape_ == other.cursor_shape_;
 }
 
-void Screen::blank_row(int row) {
-  std::fill_n(cells_.begin() + index(row, 1), kColumns, Cell{' ', foreground_, background_});
+bool Screen::same_row(const Screen& other, int row) const {
+  return std::memcmp(&cells_[index(row, 1)], &other.cells_[index(row, 1)],
+                     kColumns * sizeof(Cell)) == 0;
+}
+
+void Screen::blank_row(int row) { fill_blank(index(row, 1), kColumns); }
+
+void Screen::fill_blank(int first, int count) {
+  // One cell set, then copied in doubling blocks: a few memcpy calls, not a
+  // loop over three-byte cells.
+  Cell* cells = cells_.data() + first;
+  cells[0] = Cell{' ', foreground_, background_};
+  for (int done = 1; done < count;) {
+    const int block = std::min(done, count - done);
+    std::memcpy(cells + done, cells, static_cast<size_t>(block) * sizeof(Cell));
+    done += block;
+  }
 }
 
 void Screen::draw_function_key_line() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace veltrano {
 
@@ -15,6 +16,8 @@ struct Cell {
   uint8_t background = 0;
   bool operator==(const Cell&) const = default;
 };
+// Screens are compared and copied as whole arrays of bytes.
+static_assert(sizeof(Cell) == 3 && std::has_unique_object_representations_v<Cell>);
 
 enum class CursorShape : uint8_t { kUnderline, kBlock };
 
@@ -63,10 +66,14 @@ class Screen {
 
   // Everything a display shows; the scroll count is bookkeeping, not content.
   bool operator==(const Screen& other) const;
+  // Whether one row's cells are the same in both.
+  bool same_row(const Screen& other, int row) const;
 
  private:
   static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
   void blank_row(int row);
+  // `count` cells from index `first` blank in the current colours.
+  void fill_blank(int first, int count);
   void draw_function_key_line();
 
   std::array<Cell, kRows * kColumns> cells_;

@@ -21,29 +21,15 @@ constexpr Cell kFill{' ', 7, 0};
 // A gap longer than this is never rewritten to move the cursor across it.
 constexpr int kLongestRewrite = 8;
 
-std::string string_capability(const char* name) { return terminfo_string(name); }
+// The cost of a way that does not exist.
+constexpr size_t kNoWay = static_cast<size_t>(-1) / 4;
 
-std::string with(const std::string& capability, int a, int b = 0) {
-  return with_parameters(capability, a, b);
-}
+std::string string_capability(const char* name) { return terminfo_string(name); }
 
 std::string repeated(const std::string& text, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += text;
   return out;
-}
-
-// The shortest of the candidates that exist; nullopt when none does.
-std::optional<std::string> shortest(std::initializer_list<std::optional<std::string>> options) {
-  std::optional<std::string> best;
-  for (const std::optional<std::string>& o : options)
-    if (o && (!best || o->size() < best->size())) best = o;
-  return best;
-}
-
-std::optional<std::string> nonempty(std::string text) {
-  if (text.empty()) return std::nullopt;
-  return text;
 }
 
 }  // namespace
@@ -82,7 +68,18 @@ TerminalCapabilities TerminalCapabilities::current() {
 }
 
 ScreenPainter::ScreenPainter(TerminalCapabilities capabilities, bool utf8)
-    : caps_(std::move(capabilities)), utf8_(utf8) {}
+    : caps_(std::move(capabilities)),
+      utf8_(utf8),
+      cup_(caps_.cup, Screen::kRows, Screen::kColumns),
+      hpa_(caps_.hpa, Screen::kColumns),
+      vpa_(caps_.vpa, Screen::kRows),
+      cuf_(caps_.cuf, Screen::kColumns),
+      cub_(caps_.cub, Screen::kColumns),
+      cud_(caps_.cud, Screen::kRows),
+      cuu_(caps_.cuu, Screen::kRows),
+      setaf_(caps_.setaf, 16),
+      setab_(caps_.setab, 16),
+      ss_(caps_.ss, 8) {}
 
 void ScreenPainter::set_size(int height, int width) {
   if (height == rows_ && width == columns_) return;
@@ -127,7 +124,8 @@ void ScreenPainter::paint(const Screen& now, const Screen* before, std::string& 
     paint_fill(first.background == kFill.background ? first : kFill, out);
     before = nullptr;
   }
-  for (int row = 1; row <= shown_rows; ++row) paint_row(now, before, row, out);
+  for (int row = 1; row <= shown_rows; ++row)
+    if (before == nullptr || !before->same_row(now, row)) paint_row(now, before, row, out);
   if (visible) put_cursor(now, out);
   shown_ = true;
 }
@@ -198,61 +196,142 @@ void ScreenPainter::paint_row(const Screen& now, const Screen* before, int row, 
   }
 }
 
-std::string ScreenPainter::horizontal(int from, int to) const {
-  if (from == to) return {};
+size_t ScreenPainter::horizontal(int from, int to, std::string* out) {
+  if (from == to) return 0;
   const int n = std::abs(to - from);
-  std::optional<std::string> best = shortest({
-      nonempty(with(caps_.hpa, to - 1)),
-      to > from ? nonempty(with(caps_.cuf, n)) : std::nullopt,
-      to > from && n <= 4 && !caps_.cuf1.empty() ? nonempty(repeated(caps_.cuf1, n)) : std::nullopt,
-      to < from ? nonempty(with(caps_.cub, n)) : std::nullopt,
-      to < from && n <= 4 && !caps_.cub1.empty() ? nonempty(repeated(caps_.cub1, n)) : std::nullopt,
-      !caps_.cr.empty() && to == 1 ? nonempty(caps_.cr) : std::nullopt,
-      !caps_.cr.empty() && to > 1 && !caps_.cuf.empty()
-          ? nonempty(caps_.cr + with(caps_.cuf, to - 1))
-          : std::nullopt,
-  });
-  return best.value_or(std::string());
+  enum Way { kNone, kHpa, kCuf, kCuf1, kCub, kCub1, kCr, kCrCuf } best = kNone;
+  size_t cost = kNoWay;
+  const auto consider = [&](Way way, bool possible, auto length) {
+    if (possible && length() < cost) {
+      best = way;
+      cost = length();
+    }
+  };
+  consider(kHpa, !hpa_.empty(), [&] { return hpa_(to - 1).size(); });
+  if (to > from) {
+    consider(kCuf, !cuf_.empty(), [&] { return cuf_(n).size(); });
+    consider(kCuf1, !caps_.cuf1.empty() && n <= 4, [&] { return caps_.cuf1.size() * n; });
+  } else {
+    consider(kCub, !cub_.empty(), [&] { return cub_(n).size(); });
+    consider(kCub1, !caps_.cub1.empty() && n <= 4, [&] { return caps_.cub1.size() * n; });
+  }
+  consider(kCr, !caps_.cr.empty() && to == 1, [&] { return caps_.cr.size(); });
+  consider(kCrCuf, !caps_.cr.empty() && to > 1 && !cuf_.empty(),
+           [&] { return caps_.cr.size() + cuf_(to - 1).size(); });
+  if (out == nullptr) return cost;
+  switch (best) {
+    case kHpa:
+      *out += hpa_(to - 1);
+      break;
+    case kCuf:
+      *out += cuf_(n);
+      break;
+    case kCuf1:
+      *out += repeated(caps_.cuf1, n);
+      break;
+    case kCub:
+      *out += cub_(n);
+      break;
+    case kCub1:
+      *out += repeated(caps_.cub1, n);
+      break;
+    case kCr:
+      *out += caps_.cr;
+      break;
+    case kCrCuf:
+      *out += caps_.cr + cuf_(to - 1);
+      break;
+    case kNone:
+      break;
+  }
+  return cost;
 }
 
-std::string ScreenPainter::vertical(int from, int to) const {
-  if (from == to) return {};
+size_t ScreenPainter::vertical(int from, int to, std::string* out) {
+  if (from == to) return 0;
   const int n = std::abs(to - from);
-  std::optional<std::string> best = shortest({
-      nonempty(with(caps_.vpa, to - 1)),
-      to > from ? nonempty(with(caps_.cud, n)) : std::nullopt,
-      to > from && n <= 4 && !caps_.cud1.empty() ? nonempty(repeated(caps_.cud1, n)) : std::nullopt,
-      to < from ? nonempty(with(caps_.cuu, n)) : std::nullopt,
-      to < from && n <= 4 && !caps_.cuu1.empty() ? nonempty(repeated(caps_.cuu1, n)) : std::nullopt,
-  });
-  return best.value_or(std::string());
+  enum Way { kNone, kVpa, kCud, kCud1, kCuu, kCuu1 } best = kNone;
+  size_t cost = kNoWay;
+  const auto consider = [&](Way way, bool possible, auto length) {
+    if (possible && length() < cost) {
+      best = way;
+      cost = length();
+    }
+  };
+  consider(kVpa, !vpa_.empty(), [&] { return vpa_(to - 1).size(); });
+  if (to > from) {
+    consider(kCud, !cud_.empty(), [&] { return cud_(n).size(); });
+    consider(kCud1, !caps_.cud1.empty() && n <= 4, [&] { return caps_.cud1.size() * n; });
+  } else {
+    consider(kCuu, !cuu_.empty(), [&] { return cuu_(n).size(); });
+    consider(kCuu1, !caps_.cuu1.empty() && n <= 4, [&] { return caps_.cuu1.size() * n; });
+  }
+  if (out == nullptr) return cost;
+  switch (best) {
+    case kVpa:
+      *out += vpa_(to - 1);
+      break;
+    case kCud:
+      *out += cud_(n);
+      break;
+    case kCud1:
+      *out += repeated(caps_.cud1, n);
+      break;
+    case kCuu:
+      *out += cuu_(n);
+      break;
+    case kCuu1:
+      *out += repeated(caps_.cuu1, n);
+      break;
+    case kNone:
+      break;
+  }
+  return cost;
 }
 
 void ScreenPainter::move_to(int row, int column, const Screen* now, std::string& out) {
   if (at_ && at_->row == row && at_->column == column) return;
-  std::string best = with(caps_.cup, row - 1, column - 1);
+  enum Way { kAbsolute, kRelative, kRewrite } best = kAbsolute;
+  size_t cost = cup_.length(row - 1, column - 1);
   if (at_) {
-    const std::string across = horizontal(at_->column, column);
-    const std::string down = vertical(at_->row, row);
-    const bool possible =
-        (across.empty() == (at_->column == column)) && (down.empty() == (at_->row == row));
-    if (possible && down.size() + across.size() < best.size()) best = down + across;
+    const size_t across = horizontal(at_->column, column, nullptr);
+    const size_t down = vertical(at_->row, row, nullptr);
+    if (across != kNoWay && down != kNoWay && across + down < cost) {
+      best = kRelative;
+      cost = across + down;
+    }
     // Writing again the few cells between is a move too, when they take the pen as it is.
     if (now != nullptr && at_->row == row && column > at_->column &&
         column - at_->column <= kLongestRewrite && (pen_ || caps_.colors == 0)) {
-      std::string again;
-      bool fits = true;
-      for (int c = at_->column; c < column && fits; ++c) {
+      size_t again = 0;
+      for (int c = at_->column; c < column && again < cost; ++c) {
         const Cell& cell = now->cell(row, c);
-        fits = caps_.colors == 0 ||
-               (pen_->foreground == cell.foreground && pen_->background == cell.background);
-        if (fits) put_cell(cell, again);
+        const bool fits = caps_.colors == 0 || (pen_->foreground == cell.foreground &&
+                                                pen_->background == cell.background);
+        again += fits ? cell_size(cell) : kNoWay;
       }
-      if (fits && again.size() < best.size()) best = again;
+      if (again < cost) best = kRewrite;
     }
   }
-  out += best;
+  switch (best) {
+    case kAbsolute:
+      out += cup_(row - 1, column - 1);
+      break;
+    case kRelative:
+      vertical(at_->row, row, &out);
+      horizontal(at_->column, column, &out);
+      break;
+    case kRewrite:
+      for (int c = at_->column; c < column; ++c) put_cell(now->cell(row, c), out);
+      break;
+  }
   at_ = Position{row, column};
+}
+
+size_t ScreenPainter::cell_size(const Cell& cell) const {
+  if ((cell.code >= 32 && cell.code < 127) || !utf8_) return 1;
+  const char32_t glyph = glyph_of(cell.code);
+  return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : glyph < 0x10000 ? 3 : 4;
 }
 
 void ScreenPainter::set_pen(const Cell& cell, std::string& out) {
@@ -268,9 +347,8 @@ void ScreenPainter::set_pen(const Cell& cell, std::string& out) {
   if (reset) out += caps_.sgr0;
   if (bold_wanted && (reset || !bold_now)) out += caps_.bold;
   if (reset || color(pen_->foreground) != color(want.foreground))
-    out += with(caps_.setaf, color(want.foreground));
-  if (reset || pen_->background != want.background)
-    out += with(caps_.setab, color(want.background));
+    out += setaf_(color(want.foreground));
+  if (reset || pen_->background != want.background) out += setab_(color(want.background));
   pen_ = want;
 }
 
@@ -294,7 +372,7 @@ void ScreenPainter::put_cursor(const Screen& now, std::string& out) {
   }
   if (!caps_.ss.empty() && shape_ != now.cursor_shape()) {
     // DECSCUSR: 4 a steady underline, 2 a steady block.
-    out += with(caps_.ss, block ? 2 : 4);
+    out += ss_(block ? 2 : 4);
     shape_ = now.cursor_shape();
   }
 }

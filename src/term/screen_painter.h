@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "term/terminfo.h"
 
 namespace veltrano {
 
@@ -63,13 +64,15 @@ class ScreenPainter {
   void move_to(int row, int column, const Screen* now, std::string& out);
   void set_pen(const Cell& cell, std::string& out);
   void put_cell(const Cell& cell, std::string& out) const;
+  size_t cell_size(const Cell& cell) const;
   void put_cursor(const Screen& now, std::string& out);
-  // Cheapest of the ways along one axis; empty when there is none but `absolute`.
-  std::string horizontal(int from, int to) const;
-  std::string vertical(int from, int to) const;
+  // The cheapest way along one axis: its length, appended to `out` when given.
+  size_t horizontal(int from, int to, std::string* out);
+  size_t vertical(int from, int to, std::string* out);
 
   TerminalCapabilities caps_;
   bool utf8_;
+  ParameterizedString cup_, hpa_, vpa_, cuf_, cub_, cud_, cuu_, setaf_, setab_, ss_;
   int rows_ = Screen::kRows;
   int columns_ = Screen::kColumns;
   bool shown_ = false;                // the terminal shows a screen of ours
