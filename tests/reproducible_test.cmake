@@ -1,6 +1,11 @@
 # Two builds of one source in two different folders give the same package, byte for byte:
 # this tree's package (made by the debian_package test) against one built afresh from a copy
 # of the sources at another path, with this tree's settings.
+if(SANITIZED)
+  # Their checks' messages name each source by its full path: not a build to ship.
+  message("SKIPPED: a sanitizer build keeps source paths in the program")
+  return()
+endif()
 include(${SOURCE_DIR}/packaging/source_date_epoch.cmake)
 veltrano_source_date_epoch(${SOURCE_DIR})
 if(source_date_epoch STREQUAL "")
