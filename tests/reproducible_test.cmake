@@ -31,7 +31,9 @@ if(GIT AND NOT status)
     endif()
   endforeach()
 else()
-  file(COPY "${SOURCE_DIR}/" DESTINATION "${copy}" REGEX "^${SOURCE_DIR}/build$" EXCLUDE)
+  # Everything but this build tree (the copy is made inside it).
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" build_tree "${BUILD_DIR}")
+  file(COPY "${SOURCE_DIR}/" DESTINATION "${copy}" REGEX "^${build_tree}$" EXCLUDE)
 endif()
 
 set(build "${WORK}/other-build")
