@@ -80,8 +80,9 @@ Decimal read_decimal(Reader& in) {
       in.advance();
     } else if (c == '.') {
       if (d.point) {
-        if (!d.any_digit) in.advance();  // ".." belongs to the number and ends it
-        break;
+        if (d.any_digit) break;  // "1.2.3" ends before the second point
+        in.advance();            // ".." belongs to the number and ends it: no exponent follows
+        return d;
       }
       d.point = true;
       in.advance();
@@ -180,6 +181,7 @@ NumberAnswer decimal_answer(Reader& in) {
   const size_t start = in.position();
   const Decimal d = read_decimal(in);
   const bool nothing_before_mark = in.position() == start;
+  in.skip_blanks();  // blanks may stand before the mark, also after ".."
   const std::optional<float> value = decimal_value(d);
   if (!value) return {Status::kOverflow, 0.0f};
 
