@@ -1,9 +1,10 @@
 #include "console/number_answer.h"
 
+#include <fast_float/fast_float.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 
 namespace veltrano {
@@ -132,16 +133,14 @@ bool whole_in_range(const Decimal& d, uint64_t largest_positive) {
 // Correctly rounded to double, then to single.
 std::optional<float> decimal_value(const Decimal& d) {
   if (d.significand == 0) return 0.0f;  // '-0' and '-' read positive zero
-  char text[48];
-  const int length = std::snprintf(text, sizeof text, "%llue%d",
-                                   static_cast<unsigned long long>(d.significand), d.scale);
+  // "<significand>e<scale>": fast_float rounds it correctly, to an infinity
+  // beyond the double range and to zero below it.
+  char text[48];  // at most 20 digits, "e", a sign and 6 digits
+  const auto digits = static_cast<size_t>(std::to_chars(text, text + 24, d.significand).ptr - text);
+  text[digits] = 'e';
+  const char* const end = std::to_chars(text + digits + 1, text + sizeof text, d.scale).ptr;
   double value = 0.0;
-  const auto result = std::from_chars(text, text + length, value);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Too large, or too small even for the smallest subnormal double.
-    if (d.significant_digits + d.scale > 0) return std::nullopt;
-    value = 0.0;
-  }
+  fast_float::from_chars(text, end, value);
   if (value >= kOverflowLimit) return std::nullopt;
   const float single = static_cast<float>(value);
   return d.negative ? -single : single;
