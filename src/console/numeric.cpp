@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <optional>
 #include <utility>
 
 namespace veltrano {
+
+static_assert(std::numeric_limits<float>::is_iec559, "values are IEEE 754 singles");
 
 namespace {
 
