@@ -195,7 +195,8 @@ Intermediate operator+(Intermediate a, Intermediate b) {
   return Intermediate(add(a.encoding(), b.encoding()));
 }
 Intermediate operator-(Intermediate a, Intermediate b) {
-  return Intermediate(add(a.encoding(), (-b).encoding()));
+  // A NaN keeps its sign, as the hardware's subtraction keeps it.
+  return Intermediate(add(a.encoding(), (b.is_nan() ? b : -b).encoding()));
 }
 Intermediate operator*(Intermediate a, Intermediate b) {
   return Intermediate(multiply(a.encoding(), b.encoding()));
