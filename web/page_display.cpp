@@ -39,7 +39,8 @@ void show_row(const Screen& screen, int row) {
   for (int column = 1; column <= Screen::kColumns; ++column) {
     const Cell& cell = screen.cell(row, column);
     append_utf8(text, glyph_of(cell.code));
-    colours[column - 1] = static_cast<uint8_t>((cell.foreground & 15) | (cell.background & 15) << 4);
+    colours[column - 1] =
+        static_cast<uint8_t>((cell.foreground & 15) | (cell.background & 15) << 4);
   }
   page_set_row(row, text.c_str(), colours.data());
 }
