@@ -21,6 +21,7 @@ const kGoldenDir = process.env.VELTRANO_GOLDEN_DIR;
 const kOutDir = process.env.VELTRANO_OUT_DIR;
 const kDocDir = process.env.VELTRANO_UPDATE_SCREENSHOTS ? process.env.VELTRANO_DOC_DIR : null;
 const kDesktop = { width: 1280, height: 720 };
+const kTableRow = '   62.07   61.36   60.67   60.00   59.34';  // 3/4 mile around 45 s
 const kBlankScreen = Array(25).fill(' '.repeat(80));
 const kPhoneSideways = { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true };
 
@@ -180,7 +181,9 @@ describe('the page', () => {
     assert.equal(look.white_space, 'pre');
     assert.equal(look.row_count, 25);
     assert.ok(look.text_width <= look.frame_width, `${look.text_width} fits ${look.frame_width}`);
-    await save_screenshot(page, 'web-desktop.png').catch(() => {});
+    await type_script(page, '145\r5.5\r3.75\r7');
+    assert.ok(await shows(page, kTableRow));
+    await save_screenshot(page, 'web-desktop.png');
     await close_page(page);
   });
 
@@ -335,7 +338,7 @@ describe('a phone held sideways', () => {
     await soft('.5');
     await tap('Enter');
     await soft('7');
-    assert.ok(await shows(page, '   62.07   61.36   60.67   60.00   59.34'));
+    assert.ok(await shows(page, kTableRow));
     await save_screenshot(page, 'web-phone.png');
     await close_page(page);
   });
