@@ -24,6 +24,7 @@ var VeltranoPage = (function () {
   var audio = null;      // made at the first bell after a user gesture
   var tones = 0;         // sounding now; the context is suspended when none is
   var bells = 0;
+  var flash = null;      // the bell's flash of the frame, while it runs
   var first_screen = true;
 
   function set_state(state) { body.dataset.state = state; }
@@ -196,12 +197,15 @@ var VeltranoPage = (function () {
       first_screen = false;
       performance.mark('veltrano-first-screen');
     },
+    // A bell while the last one still sounds adds nothing to hear or see: a long paste into a
+    // full answer rings thousands.
     ring_bell: function () {
       body.dataset.bells = String(++bells);
-      frame.animate([{ borderColor: '#fff' }, { borderColor: '#fff', offset: 0.6 },
-                     { borderColor: '#333' }], { duration: 200, id: 'bell' });
+      if (flash !== null && flash.playState === 'running') return;
+      flash = frame.animate([{ borderColor: '#fff' }, { borderColor: '#fff', offset: 0.6 },
+                             { borderColor: '#333' }], { duration: 200, id: 'bell' });
       var active = navigator.userActivation;
-      if (!active || active.hasBeenActive) {
+      if (tones === 0 && (!active || active.hasBeenActive)) {
         try { tone(); } catch (e) { /* no sound here; the flash is enough */ }
       }
     },

@@ -95,6 +95,14 @@ function rows(page) {
   return page.evaluate(() => Array.from(document.querySelectorAll('#screen .row'), (r) => r.textContent));
 }
 
+function paste(page, text) {
+  return page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    window.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, cancelable: true }));
+  }, text);
+}
+
 async function prompt_row(page) {
   return (await rows(page)).find((r) => r.includes('LAP TIME IN seconds?'));
 }
@@ -262,14 +270,23 @@ describe('the page', () => {
   test('pasted text is typed, a line break as Enter', async () => {
     const page = await open_page();
     await type_script(page, 'i\r');
-    await page.evaluate(() => {
-      const data = new DataTransfer();
-      data.setData('text/plain', '145\r\n260\n');
-      window.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, cancelable: true }));
-    });
+    await paste(page, '145\r\n260\n');
     await settle(page);
     await type_script(page, '6');
     assert.ok(await shows(page, '   TRACK LENGTH = 0.750 miles'));
+    await close_page(page);
+  });
+
+  test('a paste far beyond the answer\'s 255 characters fills it and rings the bell', async () => {
+    const page = await open_page();
+    await type_script(page, 'i\r1');
+    await paste(page, '7'.repeat(5000));
+    await settle(page);
+    const answer = (await rows(page)).slice(9, 13).join('').split('? ')[1].trimEnd();
+    // Typed ahead, the keys go in groups of 16; a group that would pass 255 is dropped whole:
+    // fifteen groups fit, then the last 8 (5000 is 312 groups and 8).
+    assert.equal(answer, '7'.repeat(15 * 16 + 8));
+    assert.ok(Number(await page.evaluate(() => document.body.dataset.bells)) > 0);
     await close_page(page);
   });
 
