@@ -4,6 +4,8 @@
 #include <emscripten.h>
 
 #include <chrono>
+#include <cstdio>
+#include <exception>
 
 #include "app/calculator.h"
 #include "console/console.h"
@@ -36,6 +38,8 @@ int main() {
       Calculator(console).run();
     } catch (const ProgramExit&) {
       // The page has no exit status to give; every end looks the same.
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "veltrano: %s\n", e.what());  // the browser's console
     }
     display.show(Screen(), nullptr);
     page_wait_start_again();

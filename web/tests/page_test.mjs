@@ -401,7 +401,7 @@ describe('quiet and self-contained', () => {
         const page = await open_page({ viewport: kDesktop }, address);
         await type_script(page, 'i\r145\r7a\x1bh\x1b');
         assert.deepEqual(page.requests, [address]);
-        figures.first_screen_ms = await page.evaluate(
+        figures[`first_screen_ms_${address.split(':')[0]}`] = await page.evaluate(
           () => performance.getEntriesByName('veltrano-first-screen')[0].startTime);
         await close_page(page);
       }
