@@ -305,6 +305,25 @@ describe('the page', () => {
     await close_page(page);
   });
 
+  test('an Alt chord is ESC and then the key, as a terminal sends it', async () => {
+    const page = await open_page();
+    await type_script(page, 'i\r112');
+    await page.keyboard.press('Alt+x');  // ESC clears the answer, then x is typed
+    await settle(page);
+    assert.match(await prompt_row(page), /\? x *$/);
+    await close_page(page);
+  });
+
+  test('Ctrl-C copies selected text instead of breaking', async () => {
+    const page = await open_page();
+    await type_script(page, 'i\r112');
+    await page.evaluate(() => window.getSelection().selectAllChildren(document.querySelector('#screen .row')));
+    await page.keyboard.press('Control+c');
+    await settle(page);
+    assert.match(await prompt_row(page), /\? 12 *$/);
+    await close_page(page);
+  });
+
   test('a break ends the page after the pause and one key', async () => {
     const page = await open_page();
     const run = await type_script(page, 'i\r112\x03x');
