@@ -94,8 +94,10 @@ var VeltranoPage = (function () {
     soft.value = '';
   });
 
-  screen.addEventListener('click', function () {
-    if (!body.classList.contains('touch')) return;  // a mouse click may be selecting text
+  screen.addEventListener('click', function (e) {
+    // A mouse click may be selecting text; a tap wants the keyboard.
+    var tap = e.pointerType ? e.pointerType !== 'mouse' : body.classList.contains('touch');
+    if (!tap) return;
     soft_wanted = true;
     soft.focus({ preventScroll: true });
   });
