@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <optional>
 #include <utility>
 
 namespace veltrano {
+
+static_assert(std::numeric_limits<float>::is_iec559, "values are IEEE 754 singles");
 
 namespace {
 
@@ -192,7 +195,8 @@ Intermediate operator+(Intermediate a, Intermediate b) {
   return Intermediate(add(a.encoding(), b.encoding()));
 }
 Intermediate operator-(Intermediate a, Intermediate b) {
-  return Intermediate(add(a.encoding(), (-b).encoding()));
+  // A NaN keeps its sign, as the hardware's subtraction keeps it.
+  return Intermediate(add(a.encoding(), (b.is_nan() ? b : -b).encoding()));
 }
 Intermediate operator*(Intermediate a, Intermediate b) {
   return Intermediate(multiply(a.encoding(), b.encoding()));
