@@ -1,7 +1,7 @@
 // The page's half of the front end: the 25 rows, the cursor, the keys typed and not yet read, the
 // bell and the end. The program calls in through page_input.cpp and page_display.cpp.
 // body[data-state] says what the program is doing: "busy", "waiting" (for a key), "pausing" or
-// "ended"; tests and assistive tools can watch it.
+// "ended", for the tests to follow.
 var VeltranoPage = (function () {
   'use strict';
   var kRows = 25;
