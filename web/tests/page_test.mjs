@@ -305,6 +305,17 @@ describe('the page', () => {
     await close_page(page);
   });
 
+  test('keys typed ahead stay apart: ESC, then [ and A, is not Up', async () => {
+    const page = await open_page();
+    await type_script(page, 'i\r112');
+    await page.evaluate(() => {  // all three queued before the program reads any
+      for (const key of ['Escape', '[', 'A']) window.dispatchEvent(new KeyboardEvent('keydown', { key }));
+    });
+    await settle(page);
+    assert.match(await prompt_row(page), /\? \[A *$/);
+    await close_page(page);
+  });
+
   test('an Alt chord is ESC and then the key, as a terminal sends it', async () => {
     const page = await open_page();
     await type_script(page, 'i\r112');
