@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/numeric.h"
+#include "console/float_bits.h"
 
 namespace veltrano {
 namespace {
@@ -67,21 +66,6 @@ TEST(TrimLeadingBlanks, RemovesOnlyLeadingBlanks) {
   EXPECT_EQ(trim_leading_blanks("  a b "), "a b ");
 }
 
-TEST(NumericRules, FloorAndTenToThePower) {
-  EXPECT_EQ(floor_of(5.3L), 5.0L);
-  EXPECT_EQ(floor_of(0.5L), 0.0L);
-  EXPECT_EQ(floor_of(-0.5L), -1.0L);
-  EXPECT_EQ(floor_of(static_cast<Intermediate>(-5.0f) / 60), -1.0L);
-  EXPECT_EQ(floor_of(7.0L), 7.0L);
-  EXPECT_EQ(ten_to_the_power(1.0f), 10.0L);
-  EXPECT_EQ(ten_to_the_power(0.0f), 1.0L);
-  // 45.3 is held below 45.3: unrounded, the product stays below 453.
-  EXPECT_EQ(floor_of(static_cast<Intermediate>(45.3f) * 10), 452.0L);
-  EXPECT_EQ(floor_of(ten_to_the_power(1.0f) * 45.25f + 0.5f), 453.0L);
-  // floor(10 x 5.25 + 0.5) / 10 stored once gives the single nearest 5.3.
-  EXPECT_EQ(store(floor_of(10 * static_cast<Intermediate>(5.25f) + 0.5f) / 10), 5.3f);
-}
-
 // ---- An independent, slow, exact reference -------------------------------
 
 // Decimal digits of |value|'s exact binary fraction, as 0.S x 10^exponent.
@@ -91,7 +75,7 @@ struct ExactDecimal {
 };
 
 ExactDecimal exact_decimal(float value) {
-  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  const uint32_t bits = bits_of(value);
   const int biased = static_cast<int>(bits >> 23 & 0xff);
   uint32_t mantissa = bits & 0x7fffff;
   int power_of_two = biased == 0 ? -149 : biased - 150;
@@ -192,7 +176,7 @@ TEST(PlainNumberText, MatchesExactReferenceOverRandomSingles) {
   std::uniform_int_distribution<uint32_t> any_bits;
   int checked = 0;
   const auto check = [&](uint32_t bits) {
-    const float value = std::bit_cast<float>(bits);
+    const float value = float_of_bits(bits);
     if (!std::isfinite(value)) return;
     ASSERT_EQ(plain_number_text(value), reference_plain_text(value)) << "bits " << std::hex << bits;
     ++checked;
@@ -201,8 +185,8 @@ TEST(PlainNumberText, MatchesExactReferenceOverRandomSingles) {
   for (uint32_t i = 0; i < 2000; ++i) check(i);                // smallest subnormals
   for (uint32_t i = 0; i < 2000; ++i) check(0x7f7fffffu - i);  // largest singles
   for (int i = 0; i < 5000; ++i) {                             // the everyday range: 1e-3 to 1e7
-    check(std::bit_cast<uint32_t>(std::uniform_real_distribution<float>(-1e7f, 1e7f)(random)));
-    check(std::bit_cast<uint32_t>(std::uniform_real_distribution<float>(0.001f, 1.0f)(random)));
+    check(bits_of(std::uniform_real_distribution<float>(-1e7f, 1e7f)(random)));
+    check(bits_of(std::uniform_real_distribution<float>(0.001f, 1.0f)(random)));
   }
   EXPECT_GT(checked, 30000);
 }

@@ -30,8 +30,8 @@ inline ProgramRun run_program(const std::string& program, const std::string& key
   const std::string input = dir + "/keys";
   const std::string output = dir + "/screen";
   std::ofstream(input, std::ios::binary) << keys;
-  const std::string command =
-      "env " + environment + " '" + program + "' < '" + input + "' > '" + output + "'";
+  const std::string command = "env " + environment + " " VELTRANO_PROGRAM_LAUNCHER " '" + program +
+                              "' < '" + input + "' > '" + output + "'";
   const int raw = std::system(command.c_str());
   ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(output)};
   std::remove(input.c_str());
