@@ -1,0 +1,409 @@
+#include "term/screen_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/glyphs.h"
+
+namespace veltrano {
+namespace {
+
+// An xterm-like entry; the variations below take away what some terminals lack.
+TerminalCapabilities xterm_like(int colors = 256, bool bce = true) {
+  TerminalCapabilities c;
+  c.cup = "\x1b[%i%p1%d;%p2%dH";
+  c.hpa = "\x1b[%i%p1%dG";
+  c.vpa = "\x1b[%i%p1%dd";
+  c.cuf = "\x1b[%p1%dC";
+  c.cuf1 = "\x1b[C";
+  c.cub = "\x1b[%p1%dD";
+  c.cub1 = std::string(1, '\b');  // one character: GCC 12 warns wrongly of an overlap otherwise
+  c.cud = "\x1b[%p1%dB";
+  c.cud1 = std::string(1, '\n');
+  c.cuu = "\x1b[%p1%dA";
+  c.cuu1 = "\x1b[A";
+  c.cr = std::string(1, '\r');
+  c.clear = "\x1b[H\x1b[2J";
+  c.el = "\x1b[K";
+  c.sgr0 = "\x1b[m";
+  c.bold = "\x1b[1m";
+  c.setaf = colors > 8 ? "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m"
+                       : "\x1b[3%p1%dm";
+  c.setab = colors > 8 ? "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m"
+                       : "\x1b[4%p1%dm";
+  c.civis = "\x1b[?25l";
+  c.cnorm = "\x1b[?12l\x1b[?25h";
+  c.cvvis = "\x1b[?12;25h";
+  c.ss = "\x1b[%p1%d q";
+  c.colors = colors;
+  c.bce = bce;
+  c.msgr = true;
+  c.am = true;
+  c.xenl = true;
+  return c;
+}
+
+// Just enough of a terminal to replay what the painter sends for the entry above.
+class FakeTerminal {
+ public:
+  FakeTerminal(int rows, int columns, bool bce)
+      : rows_(rows), columns_(columns), bce_(bce), cells_(rows * columns) {}
+
+  void feed(const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(bytes[i]);
+      if (c == 0x1b) {
+        i = escape(bytes, i + 1);
+      } else if (c == '\r') {
+        column_ = 0;
+      } else if (c == '\n') {
+        row_ = std::min(row_ + 1, rows_ - 1);
+      } else if (c == '\b') {
+        column_ = std::max(column_ - 1, 0);
+      } else {
+        char32_t ch = c;
+        int more = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
+        if (more > 0) ch = c & (0x3f >> more);
+        for (; more > 0; --more) ch = ch << 6 | (static_cast<unsigned char>(bytes[++i]) & 0x3f);
+        put(ch);
+      }
+    }
+  }
+
+  struct Shown {
+    char32_t character = ' ';
+    int foreground = -1;  // -1: the terminal's own colours
+    int background = -1;
+    bool bold = false;
+  };
+  const Shown& at(int row, int column) const { return cells_[(row - 1) * columns_ + column - 1]; }
+  int row() const { return row_ + 1; }
+  int column() const { return column_ + 1; }
+  bool cursor_visible() const { return visible_; }
+  int shape() const { return shape_; }
+
+ private:
+  size_t escape(const std::string& b, size_t i) {
+    if (i >= b.size() || b[i] != '[') return i;
+    ++i;
+    const bool private_mode = i < b.size() && b[i] == '?';
+    if (private_mode) ++i;
+    std::vector<int> p{0};
+    for (; i < b.size(); ++i) {
+      const char c = b[i];
+      if (c >= '0' && c <= '9') {
+        p.back() = p.back() * 10 + (c - '0');
+      } else if (c == ';') {
+        p.push_back(0);
+      } else if (c == ' ' && i + 1 < b.size() && b[i + 1] == 'q') {
+        shape_ = p[0];
+        return i + 1;
+      } else {
+        final(c, p, private_mode);
+        return i;
+      }
+    }
+    return i;
+  }
+  void final(char c, const std::vector<int>& p, bool private_mode) {
+    const int n = std::max(p[0], 1);
+    pending_ = false;
+    switch (c) {
+      case 'H':
+        row_ = std::max(p[0], 1) - 1;
+        column_ = p.size() > 1 ? std::max(p[1], 1) - 1 : 0;
+        break;
+      case 'G':
+        column_ = n - 1;
+        break;
+      case 'd':
+        row_ = n - 1;
+        break;
+      case 'C':
+        column_ = std::min(column_ + n, columns_ - 1);
+        break;
+      case 'D':
+        column_ = std::max(column_ - n, 0);
+        break;
+      case 'B':
+        row_ = std::min(row_ + n, rows_ - 1);
+        break;
+      case 'A':
+        row_ = std::max(row_ - n, 0);
+        break;
+      case 'K':
+        for (int x = column_; x < columns_; ++x) erase(row_, x);
+        break;
+      case 'J':
+        for (int y = 0; y < rows_; ++y)
+          for (int x = 0; x < columns_; ++x) erase(y, x);
+        break;
+      case 'm':
+        for (size_t k = 0; k < p.size(); ++k) {
+          const int v = p[k];
+          if (v == 0) pen_ = Shown{};
+          if (v == 1) pen_.bold = true;
+          if (v >= 30 && v <= 37) pen_.foreground = v - 30;
+          if (v >= 90 && v <= 97) pen_.foreground = v - 90 + 8;
+          if (v >= 40 && v <= 47) pen_.background = v - 40;
+          if (v >= 100 && v <= 107) pen_.background = v - 100 + 8;
+          if (v == 39) pen_.foreground = -1;
+          if (v == 49) pen_.background = -1;
+        }
+        break;
+      case 'l':
+      case 'h':
+        if (private_mode && (p.back() == 25)) visible_ = c == 'h';
+        break;
+      default:
+        ADD_FAILURE() << "unexpected sequence ending in " << c;
+    }
+  }
+  void erase(int y, int x) {
+    Shown blank;
+    if (bce_) blank.background = pen_.background;
+    cells_[y * columns_ + x] = blank;
+  }
+  void put(char32_t c) {
+    if (pending_) {
+      column_ = 0;
+      row_ = std::min(row_ + 1, rows_ - 1);
+      pending_ = false;
+    }
+    Shown cell = pen_;
+    cell.character = c;
+    cells_[row_ * columns_ + column_] = cell;
+    if (column_ == columns_ - 1)
+      pending_ = true;
+    else
+      ++column_;
+  }
+
+  int rows_, columns_;
+  bool bce_;
+  std::vector<Shown> cells_;
+  int row_ = 0, column_ = 0;
+  bool pending_ = false;
+  Shown pen_;
+  bool visible_ = true;
+  int shape_ = 0;
+};
+
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// What the terminal shows is what the screen holds: characters, and colours
+// (a blank only shows its background).
+::testing::AssertionResult shows(const FakeTerminal& t, const Screen& s, int rows, int colors) {
+  for (int row = 1; row <= std::min(rows, Screen::kRows); ++row)
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      const Cell& cell = s.cell(row, column);
+      const FakeTerminal::Shown& shown = t.at(row, column);
+      const char32_t wanted = cell.code == 0 ? U' ' : glyph_of(cell.code);
+      const bool sixteen = colors >= 16;
+      const int fg = kAnsi[cell.foreground & 7] + (sixteen ? (cell.foreground & 8) : 0);
+      const bool bold = !sixteen && (cell.foreground & 8);
+      const int bg = kAnsi[cell.background & 7] + (sixteen ? (cell.background & 8) : 0);
+      const bool blank = wanted == U' ';
+      if (shown.character != wanted || shown.background != bg ||
+          (!blank && (shown.foreground != fg || shown.bold != bold)))
+        return ::testing::AssertionFailure() << "row " << row << " column " << column;
+    }
+  const bool visible = s.cursor_visible() && s.row() <= rows;
+  if (visible != t.cursor_visible()) return ::testing::AssertionFailure() << "visibility";
+  if (visible && (t.row() != s.row() || t.column() != std::min(s.column(), Screen::kColumns) ||
+                  t.shape() != (s.cursor_shape() == CursorShape::kBlock ? 2 : 4)))
+    return ::testing::AssertionFailure() << "cursor";
+  return ::testing::AssertionSuccess();
+}
+
+Screen main_like() {
+  Screen s;
+  s.set_colors(15, 0);
+  s.clear();
+  s.write_line("                           HALVORN DRELLIX");
+  s.set_cursor(10, 1);
+  s.write("  AVERAGE SPEED IN mph? ");
+  s.set_cursor_visible(true);
+  return s;
+}
+
+// Random edits as pages and answers make them, each shown as the program shows it.
+TEST(ScreenPainter, WhatIsShownIsTheScreenAfterEveryUpdate) {
+  struct Case {
+    const char* name;
+    int colors;
+    bool bce;
+    int rows, columns;
+  };
+  const Case cases[] = {
+      {"256 colours, background erase", 256, true, 25, 80},
+      {"no background erase (tmux, screen)", 256, false, 25, 80},
+      {"eight colours: bright is bold", 8, true, 25, 80},
+      {"a larger terminal", 256, true, 30, 100},
+      {"24 rows: row 25 is not shown", 256, true, 24, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenPainter painter(xterm_like(c.colors, c.bce), true);
+    painter.set_size(c.rows, c.columns);
+    FakeTerminal terminal(c.rows, c.columns, c.bce);
+    std::mt19937 random(7);
+    Screen shown = main_like();
+    std::string out;
+    painter.paint(shown, nullptr, out);
+    terminal.feed(out);
+    ASSERT_TRUE(shows(terminal, shown, c.rows, c.colors));
+    for (int update = 0; update < 400; ++update) {
+      Screen next = shown;
+      const int edits = 1 + static_cast<int>(random() % 4);
+      for (int e = 0; e < edits; ++e) {
+        switch (random() % 8) {
+          case 0:
+            next.clear();
+            break;
+          case 1:
+            next.set_colors(random() % 2 ? 15 : 7, random() % 5 == 0 ? 1 : 0);
+            break;
+          case 2:
+            next.set_cursor_visible(!next.cursor_visible());
+            break;
+          case 3:
+            next.set_cursor_shape(random() % 2 ? CursorShape::kBlock : CursorShape::kUnderline);
+            break;
+          case 4:
+            next.end_line();
+            break;
+          default: {
+            next.set_cursor(1 + static_cast<int>(random() % 25),
+                            1 + static_cast<int>(random() % 80));
+            std::string text(random() % 30, ' ');
+            for (char& ch : text)
+              ch = random() % 3 == 0 ? ' '
+                                     : static_cast<char>(random() % 10 == 0 ? 1 + random() % 255
+                                                                            : 'a' + random() % 26);
+            next.put(text);
+          }
+        }
+      }
+      out.clear();
+      painter.paint(next, &shown, out);
+      terminal.feed(out);
+      ASSERT_TRUE(shows(terminal, next, c.rows, c.colors)) << "update " << update;
+      shown = next;
+    }
+  }
+}
+
+TEST(ScreenPainter, SendsOnlyWhatChanged) {
+  ScreenPainter painter(xterm_like(), true);
+  Screen before = main_like();
+  std::string out;
+  painter.paint(before, nullptr, out);
+
+  out.clear();
+  painter.paint(before, &before, out);
+  EXPECT_EQ(out, "") << "an unchanged screen sends nothing";
+
+  Screen digit = before;
+  digit.put('6');
+  out.clear();
+  painter.paint(digit, &before, out);
+  EXPECT_EQ(out, "6") << "a typed digit is the digit: the cursor is there already";
+
+  Screen far = digit;
+  far.set_cursor(6, 20);
+  far.put('6');
+  far.set_cursor_visible(false);
+  out.clear();
+  painter.paint(far, &digit, out);
+  EXPECT_EQ(out, "\x1b[?25l\x1b[6;20H6") << "hidden first, then one move and the cell";
+}
+
+TEST(ScreenPainter, ColoursAreSentOnceAndKept) {
+  ScreenPainter painter(xterm_like(), true);
+  const Screen first = main_like();
+  std::string out;
+  painter.paint(first, nullptr, out);
+  EXPECT_EQ(out.rfind("\x1b[m\x1b[97m\x1b[40m\x1b[H\x1b[2J", 0), 0u) << out;
+  Screen next = first;
+  next.set_cursor(20, 3);
+  next.write("(7)  GENERATE TIME vs SPEED TABLE");
+  out.clear();
+  painter.paint(next, &first, out);
+  EXPECT_EQ(out.find("\x1b[9"), std::string::npos) << "no colour sent again: " << out;
+}
+
+TEST(ScreenPainter, EightColoursShowBrightWhiteAsBoldWhite) {
+  ScreenPainter painter(xterm_like(8), true);
+  std::string out;
+  painter.paint(main_like(), nullptr, out);
+  EXPECT_EQ(out.rfind("\x1b[m\x1b[1m\x1b[37m\x1b[40m", 0), 0u) << out;
+}
+
+TEST(ScreenPainter, CursorStatesAndShapesAreSentWhenTheyChange) {
+  ScreenPainter painter(xterm_like(), true);
+  Screen underline = main_like();
+  std::string out;
+  painter.paint(underline, nullptr, out);
+  EXPECT_NE(out.find("\x1b[?12l\x1b[?25h\x1b[4 q"), std::string::npos) << "normal, underline";
+  Screen block = underline;
+  block.set_cursor_shape(CursorShape::kBlock);
+  out.clear();
+  painter.paint(block, &underline, out);
+  EXPECT_EQ(out, "\x1b[?12;25h\x1b[2 q") << "very visible, block";
+  // Given back to the user meanwhile (stopped): the shape is set again.
+  painter.forget();
+  out.clear();
+  painter.paint(block, nullptr, out);
+  EXPECT_NE(out.find("\x1b[?12;25h\x1b[2 q"), std::string::npos) << out;
+}
+
+TEST(ScreenPainter, TooSmallShowsTheSizesThenDrawsAllAgain) {
+  ScreenPainter painter(xterm_like(), true);
+  painter.set_size(20, 70);
+  std::string out;
+  painter.paint(main_like(), nullptr, out);
+  EXPECT_NE(out.find("Veltrano needs a terminal of at least 80x24; this one is 70x20."),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("HALVORN"), std::string::npos);
+  painter.set_size(25, 80);
+  const Screen screen = main_like();
+  out.clear();
+  painter.paint(screen, &screen, out);
+  EXPECT_NE(out.find("HALVORN DRELLIX"), std::string::npos) << "the whole screen again";
+}
+
+TEST(ScreenPainter, WithoutXenlTheBottomRightCellIsNeverWritten) {
+  TerminalCapabilities caps = xterm_like();
+  caps.xenl = false;  // writing there would scroll the whole terminal
+  ScreenPainter painter(caps, true);
+  Screen screen = main_like();
+  std::string out;
+  painter.paint(screen, nullptr, out);
+  Screen next = screen;
+  next.set_cursor(25, 80);
+  next.put('x');
+  next.set_cursor(25, 79);
+  out.clear();
+  painter.paint(next, &screen, out);
+  EXPECT_EQ(out.find('x'), std::string::npos) << out;
+}
+
+TEST(ScreenPainter, WithoutUtf8GlyphsShowAsQuestionMarks) {
+  ScreenPainter painter(xterm_like(), false);
+  Screen screen = main_like();
+  std::string out;
+  painter.paint(screen, nullptr, out);
+  Screen next = screen;
+  next.put(uint8_t{21});  // the section sign's code
+  out.clear();
+  painter.paint(next, &screen, out);
+  EXPECT_EQ(out, "?");
+}
+
+}  // namespace
+}  // namespace veltrano

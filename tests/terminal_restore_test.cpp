@@ -1,0 +1,143 @@
+#include "term/terminal_restore.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+namespace veltrano {
+namespace {
+
+constexpr char kReset[] = "<reset>";
+
+struct Ending {
+  int signal_number;    // 0: did not end by a signal (or not in time)
+  std::string output;   // what the child sent to its terminal
+  bool modes_restored;  // the terminal's modes as they were before the child
+};
+
+// Runs `body` in a child that owns a pseudo-terminal set raw, with the
+// restore prepared; how it ended.
+template <typename Body>
+Ending run_child(Body body) {
+  int master = -1;
+  int slave = -1;
+  winsize size{25, 80, 0, 0};
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return {};
+  termios before{};
+  tcgetattr(slave, &before);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(master);
+    dup2(slave, STDOUT_FILENO);
+    TerminalModes modes{slave, before, before};
+    cfmakeraw(&modes.program);
+    prepare_terminal_restore(modes, STDOUT_FILENO, kReset, "");
+    tcsetattr(slave, TCSANOW, &modes.program);
+    body();
+    _exit(0);
+  }
+  Ending ending{0, "", false};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int status = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 20) > 0) {
+      char buffer[256];
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n > 0) ending.output.append(buffer, static_cast<size_t>(n));
+    }
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      if (WIFSIGNALED(status)) ending.signal_number = WTERMSIG(status);
+      break;
+    }
+  }
+  pollfd p{master, POLLIN, 0};
+  while (poll(&p, 1, 0) > 0) {
+    char buffer[256];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    ending.output.append(buffer, static_cast<size_t>(n));
+  }
+  termios after{};
+  tcgetattr(slave, &after);
+  ending.modes_restored = after.c_lflag == before.c_lflag && after.c_iflag == before.c_iflag &&
+                          after.c_oflag == before.c_oflag;
+  if (ending.signal_number == 0) kill(pid, SIGKILL), waitpid(pid, &status, 0);
+  close(master);
+  close(slave);
+  return ending;
+}
+
+TEST(TerminalRestore, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
+  const int signals[] = {SIGHUP,  SIGINT,    SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
+                         SIGPIPE, SIGVTALRM, SIGPROF,   SIGXCPU, SIGXFSZ, SIGTRAP,  SIGSYS,
+                         SIGIO,   SIGPWR,    SIGSTKFLT, SIGABRT, SIGSEGV, SIGRTMIN, SIGRTMAX};
+  for (const int s : signals) {
+    const Ending ending = run_child([s] { raise(s); });
+    EXPECT_EQ(ending.signal_number, s) << "ends as the signal would: " << s;
+    EXPECT_EQ(ending.output, kReset) << s;
+    EXPECT_TRUE(ending.modes_restored) << s;
+  }
+}
+
+volatile bool keep_going = true;
+
+// Deep recursion with a frame the optimiser cannot remove.
+int overflow(int depth) {
+  if (!keep_going) return depth;
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  return overflow(depth + 1) + frame[0];
+}
+
+TEST(TerminalRestore, AStackOverflowStillGivesTheTerminalBack) {
+  const Ending ending = run_child([] { overflow(0); });
+  EXPECT_EQ(ending.signal_number, SIGSEGV);
+  EXPECT_EQ(ending.output, kReset) << "the handler ran on its own stack";
+  EXPECT_TRUE(ending.modes_restored);
+}
+
+TEST(TerminalRestore, ASecondSignalCannotCutTheRestoreShort) {
+  // Each handler holds back the others while it runs: the second one only
+  // arrives once the first has restored everything and ended the program.
+  const Ending ending = run_child([] {
+    struct sigaction action {};
+    sigaction(SIGTERM, nullptr, &action);
+    for (const int other : {SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGTSTP, SIGCONT, SIGWINCH})
+      if (!sigismember(&action.sa_mask, other)) _exit(3);
+    raise(SIGTERM);
+  });
+  EXPECT_EQ(ending.signal_number, SIGTERM);
+  EXPECT_EQ(ending.output, kReset);
+}
+
+TEST(TerminalRestore, ASignalIgnoredAtStartStaysIgnored) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGUSR1, SIG_IGN);  // as nohup leaves SIGHUP
+    termios modes{};
+    tcgetattr(slave, &modes);
+    prepare_terminal_restore({slave, modes, modes}, slave, kReset, "");
+    raise(SIGUSR1);
+    _exit(7);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
+  close(master);
+  close(slave);
+}
+
+}  // namespace
+}  // namespace veltrano
