@@ -1,13 +1,19 @@
 // The program in a real terminal (tmux): keys, screens, and the terminal given
 // back after every way the program can end.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -213,6 +219,290 @@ TEST(TerminalOptions, AnsweredWithoutTouchingTheTerminal) {
     EXPECT_EQ(tmux.wait_for_exit(), c.status) << c.arguments;
     EXPECT_TRUE(tmux.modes_restored()) << c.arguments;
     EXPECT_EQ(tmux.screen().find("FOR ENGLISH"), std::string::npos) << c.arguments;
+  }
+}
+
+// The program in a pseudo-terminal of the test's own, for what tmux cannot
+// show: the bytes it sends, its terminal's modes, a terminal that is not read.
+class PtyRun {
+ public:
+  // `setup` runs in the child just before the program starts. As a job, the
+  // program runs in a process group of its own under a parent that waits for
+  // it as a job control shell does (a stop is not dropped then).
+  explicit PtyRun(const char* term, const std::function<void()>& setup = {}, bool as_job = false) {
+    winsize size{25, 80, 0, 0};
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0 || pipe(events_) != 0) return;
+    tcgetattr(slave_, &modes_before_);
+    const auto start = [&] {
+      setenv("TERM", term, 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      if (setup) setup();
+      execl(VELTRANO_PROGRAM, VELTRANO_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    };
+    waiter_ = fork();
+    if (waiter_ == 0) {
+      close(master_);
+      close(events_[0]);
+      login_tty(slave_);
+      if (!as_job) start();
+      signal(SIGTTOU, SIG_IGN);
+      const pid_t job = fork();
+      if (job == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(STDIN_FILENO, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        start();
+      }
+      setpgid(job, job);
+      tcsetpgrp(STDIN_FILENO, job);
+      if (write(events_[1], &job, sizeof job) != sizeof job) _exit(126);
+      for (int status = 0;;) {
+        if (waitpid(job, &status, WUNTRACED) != job) _exit(125);
+        if (WIFSTOPPED(status)) {
+          const char stopped = 'S';
+          if (write(events_[1], &stopped, 1) != 1) _exit(126);
+          continue;
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+      }
+    }
+    close(events_[1]);
+    pid_ = waiter_;
+    if (as_job && read(events_[0], &pid_, sizeof pid_) != sizeof pid_) ADD_FAILURE() << "no job";
+  }
+  ~PtyRun() {
+    if (waiter_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      kill(waiter_, SIGKILL);
+      waitpid(waiter_, nullptr, 0);
+    }
+    close(master_);
+    close(slave_);
+    close(events_[0]);
+  }
+  PtyRun(const PtyRun&) = delete;
+  PtyRun& operator=(const PtyRun&) = delete;
+
+  pid_t pid() const { return pid_; }
+  void send(const std::string& keys) const {
+    if (write(master_, keys.data(), keys.size()) < 0) ADD_FAILURE() << "could not type";
+  }
+  // Reads until `text` has come (ten seconds at most); everything read since the last call.
+  std::string read_until(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (shown_.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      shown_.append(buffer, static_cast<size_t>(n));
+    }
+    std::string out;
+    out.swap(shown_);
+    return out;
+  }
+  // The program's status when it ends within `limit` (its exit status, or
+  // 128 + the signal), else -1.
+  int wait(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    do {
+      if (waitpid(waiter_, &status, WNOHANG) == waiter_) {
+        ended_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return -1;
+  }
+  // As a job: whether the program stopped within ten seconds.
+  bool stopped() const {
+    pollfd p{events_[0], POLLIN, 0};
+    char event = 0;
+    return poll(&p, 1, 10'000) > 0 && read(events_[0], &event, 1) == 1 && event == 'S';
+  }
+  // The terminal's window changed size (the foreground process group is told).
+  void resize(unsigned short rows, unsigned short columns) const {
+    const winsize size{rows, columns, 0, 0};
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
+  bool modes_as_before() const {
+    termios now{};
+    tcgetattr(slave_, &now);
+    return now.c_iflag == modes_before_.c_iflag && now.c_oflag == modes_before_.c_oflag &&
+           now.c_lflag == modes_before_.c_lflag;
+  }
+  // The system call the program is blocked in (1: write), or -1.
+  int blocked_in() const {
+    std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
+    int number = -1;
+    syscall >> number;
+    return number;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  int events_[2] = {-1, -1};  // from the job's parent: the job's pid, then 'S' at each stop
+  pid_t waiter_ = -1;         // the process whose end is the program's
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  termios modes_before_{};
+  std::string shown_;
+};
+
+// Stopped (kill -TSTP, as a job control shell's suspend), the terminal is the
+// user's: modes, main screen and cursor shape; resumed, the program takes it
+// again and shows its screen, cursor shape included.
+TEST(TerminalStopped, GivesTheTerminalBackAndTakesItAgain) {
+  PtyRun run("xterm-256color", {}, true);
+  run.read_until("ENGLISH??");
+  run.send("i\r");
+  run.read_until("(ESC) QUIT");
+  run.send("1");
+  run.read_until("LAP TIME IN seconds?");
+  run.send("\x12");  // Ctrl-R: insert mode, a block cursor
+  run.read_until("\x1b[2 q");
+  kill(run.pid(), SIGTSTP);
+  ASSERT_TRUE(run.stopped());
+  const std::string stopping = run.read_until("\x1b[?1049l");
+  EXPECT_NE(stopping.find("\x1b[0 q"), std::string::npos) << "the user's own cursor shape";
+  EXPECT_TRUE(run.modes_as_before());
+  kill(run.pid(), SIGCONT);
+  const std::string resuming = run.read_until("LAP TIME IN seconds?");
+  EXPECT_NE(resuming.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(resuming.find("\x1b[2 q"), std::string::npos) << "the block cursor again";
+  EXPECT_FALSE(run.modes_as_before()) << "raw again";
+  run.send("\r");
+  run.send("\x1b");
+  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0);
+  EXPECT_TRUE(run.modes_as_before());
+}
+
+// Stopped, resized, resumed and resized again, the program keeps running; at a
+// size too small when it resumes it says so.
+TEST(TerminalStopped, ResizedWhileStoppedThenAgainKeepsRunning) {
+  PtyRun run("xterm-256color", {}, true);
+  run.read_until("ENGLISH??");
+  run.send("i\r");
+  run.read_until("(ESC) QUIT");
+  kill(run.pid(), SIGTSTP);
+  ASSERT_TRUE(run.stopped());
+  run.resize(20, 70);
+  kill(run.pid(), SIGCONT);
+  const std::string resumed = run.read_until("this one is 70x20.");
+  EXPECT_NE(resumed.find("this one is 70x20."), std::string::npos) << resumed;
+  EXPECT_EQ(resumed.find("(ESC) QUIT"), std::string::npos) << "no clipped page";
+  run.resize(25, 80);
+  EXPECT_NE(run.read_until("(ESC) QUIT").find("(ESC) QUIT"), std::string::npos);
+  run.resize(30, 90);
+  EXPECT_NE(run.read_until("(ESC) QUIT").find("(ESC) QUIT"), std::string::npos);
+  run.send("2");
+  EXPECT_NE(run.read_until("AVERAGE SPEED IN mph?").find("mph?"), std::string::npos);
+  run.send("\r");
+  run.send("\x1b");
+  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0);
+}
+
+// The same under tmux, whose pane cannot stop the program (its process group
+// is orphaned, so the stop is dropped): it gives the terminal back and takes
+// it again at once, and keeps going through the resizes.
+TEST(TerminalStopped, ResizedWhileStoppedAndAfterKeepsRunning) {
+  TmuxSession tmux(program(), 80, 25, "tmux-256color");
+  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
+  tmux.send("i Enter");
+  ASSERT_TRUE(tmux.wait_for_text("(ESC) QUIT"));
+  const std::string pid = tmux.program_pid();
+  testing::shell_output("kill -TSTP " + pid);
+  tmux.tmux("resize-window -x 70 -y 20");
+  testing::shell_output("kill -CONT " + pid);
+  EXPECT_TRUE(tmux.wait_for_text("needs a terminal of at least 80x24; this one is 70x20."));
+  tmux.tmux("resize-window -x 80 -y 25");
+  std::string last;
+  EXPECT_TRUE(
+      tmux.wait_for_screen([](const std::string& s) { return s == golden("main_english"); }, &last))
+      << last;
+  tmux.tmux("resize-window -x 90 -y 30");
+  tmux.tmux("resize-window -x 80 -y 25");
+  tmux.send("3 .75 Enter 2 60 Enter 6");
+  EXPECT_TRUE(tmux.wait_for_screen(
+      [](const std::string& s) { return s == golden("lap_time_from_speed_and_length"); }, &last))
+      << last;
+  tmux.send("Escape");
+  EXPECT_EQ(tmux.wait_for_exit(), 0);
+  EXPECT_TRUE(tmux.modes_restored());
+}
+
+// Without an alternate screen to leave, the program's own screen is cleared at
+// the end, the cursor on the top row and visible.
+TEST(TerminalWithoutAlternateScreen, EscapeLeavesAClearedScreen) {
+  for (const char* term : {"vt100", "linux"}) {
+    TmuxSession tmux(program(), 80, 25, term);
+    ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??")) << term;
+    tmux.send("i Enter");
+    ASSERT_TRUE(tmux.wait_for_text("(ESC) QUIT")) << term;
+    tmux.send("Escape");
+    EXPECT_EQ(tmux.wait_for_exit(), 0) << term;
+    EXPECT_TRUE(tmux.wait_for_screen([](const std::string& s) {
+      return s.find_first_not_of('\n') == std::string::npos;
+    })) << term;
+    EXPECT_EQ(tmux.tmux("display -p '#{cursor_y} #{cursor_flag}'"), "0 1\n") << term;
+  }
+}
+
+// A terminal left in non-blocking mode by another program is waited on, not
+// taken as gone.
+TEST(TerminalNonBlocking, IsWaitedOn) {
+  PtyRun run("xterm-256color",
+             [] { fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK); });
+  EXPECT_NE(run.read_until("ENGLISH??").find("ENGLISH??"), std::string::npos);
+  run.send("i\r");
+  EXPECT_NE(run.read_until("(ESC) QUIT").find("(ESC) QUIT"), std::string::npos);
+  run.send("\x1b");
+  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0);
+}
+
+// A TERM the program cannot use is named in its message as printable text:
+// escape sequences in it must not reach the terminal.
+TEST(TerminalRefused, TheTermValueIsShownPrintableAndCut) {
+  const struct {
+    std::string term;
+    std::string shown;
+  } cases[] = {
+      {"x\x1b[2J\x1b]0;title\a", "unknown terminal type 'x\\x1b[2J\\x1b]0;title\\x07'"},
+      {"back\\slash", "unknown terminal type 'back\\x5cslash'"},
+      {std::string(100, 'a'), "unknown terminal type '" + std::string(40, 'a') + "...'"},
+  };
+  for (const auto& c : cases) {
+    PtyRun run(c.term.c_str());
+    const std::string shown = run.read_until(c.shown);
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+    EXPECT_EQ(run.wait(std::chrono::seconds(10)), 2);
+  }
+}
+
+// A terminal that stops reading (a stalled connection): the program blocks in
+// write(), and SIGTERM, SIGHUP or SIGINT still end it at once, the modes
+// given back; the reset bytes that do not fit are given up.
+TEST(TerminalStalled, EndingSignalsStillEndTheProgram) {
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+    PtyRun run("xterm-256color");
+    run.read_until("ENGLISH??");
+    run.send("i\r");
+    run.read_until("(ESC) QUIT");
+    std::string pages;
+    for (int i = 0; i < 300; ++i) pages += "h ";  // far more screens than the terminal holds
+    run.send(pages);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (run.blocked_in() != 1 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(run.blocked_in(), 1) << "the program should be stuck writing";
+    kill(run.pid(), signal_number);
+    EXPECT_EQ(run.wait(std::chrono::seconds(1)), 128 + signal_number) << signal_number;
+    EXPECT_TRUE(run.modes_as_before()) << signal_number;
   }
 }
 

@@ -22,6 +22,7 @@ size_t enter_length = 0;
 volatile sig_atomic_t armed = 0;  // set while the program owns the terminal
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t resumed = 0;
+volatile sig_atomic_t taken_again = 0;    // by the stop handler, on its way back
 sigset_t handled;                         // every signal with a handler here: held while one runs
 sigset_t held_back;                       // SIGTSTP, SIGCONT, SIGWINCH
 sigset_t wait_mask;                       // the program's mask with those open
@@ -83,7 +84,8 @@ void install(int signal_number, void (*handler)(int), int flags);
 void stop(int) {
   const int saved_errno = errno;
   if (armed) give_back(0);
-  // Stopped as the signal's default does; SIGCONT's handler takes the terminal again.
+  // Stopped as the signal's default does (unless the process group is
+  // orphaned, where the stop is dropped and this goes straight on).
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   ::sigaction(SIGTSTP, &standard, nullptr);
@@ -95,12 +97,21 @@ void stop(int) {
   ::sigprocmask(SIG_UNBLOCK, &tstp, &before);
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
   install(SIGTSTP, stop, SA_RESTART);
+  if (armed) {
+    take_again();
+    taken_again = 1;  // the SIGCONT that comes next (held back until now) need not
+  }
   errno = saved_errno;
 }
 
+// Continued after any stop, SIGSTOP's too: the terminal may have been the
+// shell's meanwhile.
 void resume(int) {
   const int saved_errno = errno;
-  if (armed) take_again();
+  if (taken_again)
+    taken_again = 0;
+  else if (armed)
+    take_again();
   errno = saved_errno;
 }
 
