@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -110,6 +111,18 @@ class PtyProgram {
             seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss};
   }
   pid_t pid() const { return pid_; }
+  // The program's peak resident memory so far, from the kernel's own record of
+  // it (a forked child's rusage would also count the parent's pages before exec).
+  long peak_kib() const {
+    FILE* status = std::fopen(("/proc/" + std::to_string(pid_) + "/status").c_str(), "r");
+    if (status == nullptr) return -1;
+    long peak = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+      if (std::sscanf(line, "VmHWM: %ld", &peak) == 1) break;
+    std::fclose(status);
+    return peak;
+  }
 
  private:
   int master_ = -1;

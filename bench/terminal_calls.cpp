@@ -176,9 +176,11 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 5; ++i) {
     PtyProgram run({program}, "xterm-256color");
     run.drain(400);
-    for (const std::string& k : split_keys("i\r" + veltrano::bench::realistic_round() + "\x1b"))
+    for (const std::string& k : split_keys("i\r" + veltrano::bench::realistic_round()))
       run.send(k, 30);
-    peaks.push_back(run.finish().peak_kib);
+    peaks.push_back(run.peak_kib());
+    run.send("\x1b");
+    run.finish();
   }
   std::sort(peaks.begin(), peaks.end());
   std::printf(
