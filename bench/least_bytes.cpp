@@ -55,9 +55,20 @@ size_t move_cost(Position from, Position to, size_t rewrite) {
   return best;
 }
 
+size_t rewrite_cost(const Screen& now, Position at, int row, int column,
+                    const std::optional<std::pair<int, int>>& pen) {
+  if (at.row != row || at.column > Screen::kColumns || column < at.column) return 1000;
+  size_t cost = 0;
+  for (int c = at.column; c < column; ++c) {
+    const Cell& same = now.cell(row, c);
+    cost += pen == std::pair<int, int>(same.foreground, same.background) ? glyph_bytes(same) : 1000;
+  }
+  return cost;
+}
+
 }  // namespace
 
-size_t least_bytes(const Screen* before, const Screen& now) {
+size_t least_bytes(const Screen* before, const Screen& now, std::optional<CursorShape>& shape_set) {
   const Screen blank = [] {
     Screen s;
     s.set_colors(15, 0);
@@ -85,14 +96,7 @@ size_t least_bytes(const Screen* before, const Screen& now) {
       const Cell& cell = now.cell(row, column);
       if (cell == old.cell(row, column)) continue;
       // Rewriting the unchanged cells between is one way there.
-      size_t rewrite = 0;
-      if (at.row == row && at.column <= Screen::kColumns)
-        for (int c = at.column; c < column; ++c) {
-          const Cell& same = now.cell(row, c);
-          rewrite += pen == std::pair<int, int>(same.foreground, same.background)
-                         ? glyph_bytes(same)
-                         : 1000;
-        }
+      const size_t rewrite = rewrite_cost(now, at, row, column, pen);
       total += move_cost(at, {row, column}, rewrite);
       // The rest of the row blank: erased to its end at once.
       bool blank_to_end = cell.code == ' ';
@@ -114,11 +118,13 @@ size_t least_bytes(const Screen* before, const Screen& now) {
   }
   const bool was_visible = before != nullptr && old.cursor_visible();
   if (now.cursor_visible()) {
-    total += move_cost(at, {now.row(), std::min(now.column(), Screen::kColumns)}, 1000);
+    const int column = std::min(now.column(), Screen::kColumns);
+    total += move_cost(at, {now.row(), column}, rewrite_cost(now, at, now.row(), column, pen));
     const bool block = now.cursor_shape() == CursorShape::kBlock;
     const bool reshaped = before == nullptr || old.cursor_shape() != now.cursor_shape();
     if (!was_visible || reshaped) total += block ? 10 : 13;  // cvvis or cnorm
-    if (reshaped) total += 5;                                // Ss
+    if (shape_set != now.cursor_shape()) total += 5;         // Ss
+    shape_set = now.cursor_shape();
   } else if (was_visible || before == nullptr) {
     total += 6;  // civis
   }

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "console/screen.h"
 
 namespace veltrano::bench {
 
 // `before` nullptr: the terminal shows nothing known; its clearing is counted.
-size_t least_bytes(const Screen* before, const Screen& now);
+// `shape_set`: the cursor shape the terminal has, kept from call to call.
+size_t least_bytes(const Screen* before, const Screen& now, std::optional<CursorShape>& shape_set);
 
 }  // namespace veltrano::bench

@@ -82,7 +82,7 @@ class LeastBytesDisplay : public veltrano::Display {
   explicit LeastBytesDisplay(const OneKeyAtATime& keys) : keys_(keys) {}
   void show(const veltrano::Screen& now, const veltrano::Screen* before) override {
     if (per_key_.size() <= keys_.taken()) per_key_.resize(keys_.taken() + 1);
-    per_key_[keys_.taken()] += veltrano::bench::least_bytes(before, now);
+    per_key_[keys_.taken()] += veltrano::bench::least_bytes(before, now, shape_);
   }
   void ring_bell() override {}
   // Index 0: before the first key (the first draw); index k: after key k.
@@ -91,6 +91,7 @@ class LeastBytesDisplay : public veltrano::Display {
  private:
   const OneKeyAtATime& keys_;
   std::vector<size_t> per_key_;
+  std::optional<veltrano::CursorShape> shape_;
 };
 
 std::vector<size_t> least_per_key(const std::vector<std::string>& keys) {
@@ -156,7 +157,10 @@ int main(int argc, char** argv) {
     size_t updates = least[0] > 0;
     size_t least_total = least[0];
     for (size_t k = 0; k + 1 < keys.size(); ++k) {  // all but the final ESC
-      sent += program.send(keys[k]).size();
+      const size_t bytes = program.send(keys[k]).size();
+      if (std::getenv("VELTRANO_BENCH_DEBUG"))
+        std::fprintf(stderr, "key %zu %s: %zu / %zu\n", k, keys[k].c_str(), bytes, least[k + 1]);
+      sent += bytes;
       least_total += least[k + 1];
       updates += least[k + 1] > 0;
     }
