@@ -361,6 +361,23 @@ TEST(ScreenPainter, CursorStatesAndShapesAreSentWhenTheyChange) {
   EXPECT_NE(out.find("\x1b[?12;25h\x1b[2 q"), std::string::npos) << out;
 }
 
+TEST(ScreenPainter, AHiddenCursorIsShownBeforeItIsMadeToStandOut) {
+  TerminalCapabilities caps = xterm_like();
+  caps.cnorm = "\x1b[34h\x1b[?25h";  // tmux and screen: cvvis alone does not show it
+  caps.cvvis = "\x1b[34l";
+  ScreenPainter painter(caps, true);
+  Screen hidden = main_like();
+  hidden.set_cursor_visible(false);
+  std::string out;
+  painter.paint(hidden, nullptr, out);
+  Screen block = hidden;
+  block.set_cursor_visible(true);
+  block.set_cursor_shape(CursorShape::kBlock);
+  out.clear();
+  painter.paint(block, &hidden, out);
+  EXPECT_NE(out.find("\x1b[34h\x1b[?25h\x1b[34l\x1b[2 q"), std::string::npos) << out;
+}
+
 TEST(ScreenPainter, TooSmallShowsTheSizesThenDrawsAllAgain) {
   ScreenPainter painter(xterm_like(), true);
   painter.set_size(20, 70);

@@ -367,7 +367,10 @@ void ScreenPainter::put_cursor(const Screen& now, std::string& out) {
   const bool block = now.cursor_shape() == CursorShape::kBlock;
   const int wanted = block ? 2 : 1;
   if (visibility_ != wanted) {
-    out += block && !caps_.cvvis.empty() ? caps_.cvvis : caps_.cnorm;
+    // Some terminals' cvvis only makes a shown cursor stand out (tmux, screen):
+    // a hidden one is shown first.
+    if (!block || caps_.cvvis.empty() || visibility_ != 1) out += caps_.cnorm;
+    if (block) out += caps_.cvvis;
     visibility_ = wanted;
   }
   if (!caps_.ss.empty() && shape_ != now.cursor_shape()) {
