@@ -52,6 +52,13 @@ const Script kScripts[] = {
     {"break_while_typing", "i\r112\x03x"},
     {"function_key_line", "i\r1\x14"},
     {"editing_keys", "i\r1one two\x1b[1;5D\x1b[2~X\x1b[H\x1b[3~\x1b[F!"},
+    // § (code 21, as Ctrl-U) typed in an answer is a character after the number.
+    {"glyph_typed_in_an_answer", "i\r1212\xc2\xa7" "3\r"},
+    // ← (code 27, as ESC), § and ♥ (3, as Ctrl-C) at the menu, then ← as any key.
+    {"glyphs_at_the_menu", "i\r\xe2\x86\x90\xc2\xa7\xe2\x99\xa5h\xe2\x86\x90" "145\r"},
+    {"mouse_and_paste_swallowed", "i\r1\x1b[M !!\x1b[<0;5;5M\x1b[200~12.5\x1b[201~\r"},
+    // No timing in a script: ESC then a byte is ESC (clearing the answer), then the byte.
+    {"escape_then_a_byte_is_two_keys", "i\r112\x1bx5\r"},
 };
 
 class Headless : public ::testing::TestWithParam<Script> {};

@@ -96,6 +96,17 @@ TEST(LineEditor, Keys) {
       {"control characters that type",
        key_script({1, 4, 15, 16, 17, 19, 22, 26, 127}),
        {"\x01\x04\x0f\x10\x11\x13\x16\x1a\x7f", 9, false, 0}},
+      // Characters typed as text whose glyphs carry control keys' codes: § ♥ ← ♪ ◘ ○ ¶
+      {"typed glyphs are characters",
+       key_script({"1", typed_glyph(21), typed_glyph(3), typed_glyph(27), typed_glyph(13),
+                   typed_glyph(8), typed_glyph(9), typed_glyph(20)}),
+       {"1\x15\x03\x1b\x0d\x08\x09\x14", 8, false, 0}},
+      {"a typed glyph overwrites",
+       key_script({"abc", kKeyHome, typed_glyph(21)}),
+       {"\x15"
+        "bc",
+        1, false, 0}},
+      {"Alt chords ring", key_script({"ab", kKeyAlt, kKeyAlt}), {"ab", 2, false, 2}},
       {"F1 to F12 do nothing", key_script({"a", kKeyF1, kKeyF12}), {"a", 1, false, 0}},
       {"keys that ring",
        key_script({"a", kKeyUp, kKeyDown, kKeyCtrlHome, kKeyCtrlPgDn, 7, 12, 30, 31, kKeyPgUp,
@@ -109,6 +120,21 @@ TEST(LineEditor, Keys) {
     EXPECT_EQ(got.insert, c.expected.insert) << c.name;
     EXPECT_EQ(got.bells, c.expected.bells) << c.name;
   }
+}
+
+TEST(LineEditor, TypedGlyphsGoInWithTheirGroupAndShowTheirCode) {
+  TestConsole t;
+  t.screen().set_cursor(10, 1);
+  t.keys.type(key_script({"12", typed_glyph(21), "3", typed_glyph(20), typed_glyph(13)}));
+  LineEditor editor(t.console);
+  EXPECT_THROW(editor.edit(), ScriptEnded);
+  t.console.present();
+  EXPECT_EQ(editor.answer(),
+            "12\x15"
+            "3\x14\x0d");
+  EXPECT_EQ(t.console.display_updates(), 2);  // before the first key, then one group
+  EXPECT_EQ(t.screen().cell(10, 3).code, 21);
+  EXPECT_FALSE(t.screen().function_key_line());  // ¶ is not Ctrl-T
 }
 
 TEST(LineEditor, TheAnswerHoldsAt255Characters) {
