@@ -52,7 +52,7 @@ class FuzzKeys : public veltrano::KeySource {
 
 class CheckingDisplay : public veltrano::Display {
  public:
-  void show(const veltrano::Screen& screen) override {
+  void show(const veltrano::Screen& screen, const veltrano::Screen*) override {
     if (screen.row() < 1 || screen.row() > 25 || screen.column() < 1 || screen.column() > 81)
       std::abort();
   }

@@ -71,7 +71,7 @@ class FuzzKeys : public veltrano::KeySource {
 
 class NoDisplay : public veltrano::Display {
  public:
-  void show(const veltrano::Screen& screen) override { check(screen); }
+  void show(const veltrano::Screen& screen, const veltrano::Screen*) override { check(screen); }
   void ring_bell() override {}
 };
 

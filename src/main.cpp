@@ -1,16 +1,81 @@
 // Veltrano: lap time, average speed and track length for kart racers.
+// The one place where a front end is wired to the calculator.
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
+#include <exception>
+#include <string>
+#include <thread>
 
+#include "app/calculator.h"
+#include "console/console.h"
+#include "console/input_keys.h"
+#include "console/program_exit.h"
+#include "term/curses_terminal.h"
 #include "term/headless.h"
 #include "term/terminal.h"
+
+namespace {
+
+using veltrano::Console;
+
+// The calculator's own status, or the one its ending carried up.
+int run_calculator(Console& console, std::string& failure) {
+  try {
+    return veltrano::Calculator(console).run();
+  } catch (const veltrano::ProgramExit& exit) {
+    return exit.status;
+  } catch (const std::exception& e) {
+    failure = e.what();
+    return 1;
+  }
+}
+
+int report(int status, const std::string& failure) {
+  if (failure.empty()) return status;
+  std::fprintf(stderr, "veltrano: %s\n", failure.c_str());
+  return 1;
+}
+
+int run_headless(bool utf8) {
+  veltrano::HeadlessInput input(STDIN_FILENO);
+  veltrano::InputKeys keys(input, veltrano::KeyDecoder(utf8));
+  veltrano::HeadlessDisplay display;
+  Console console(keys, display, [](std::chrono::milliseconds) {});  // a script needs no pause
+  std::string failure;
+  int status = run_calculator(console, failure);
+  if (!veltrano::print_screen(console.shown())) status = 1;
+  return report(status, failure);
+}
+
+int run_terminal(bool utf8) {
+  int status = 0;
+  std::string failure;
+  {
+    veltrano::TerminalSession session;
+    if (!session.problem().empty()) {
+      std::fprintf(stderr, "veltrano: %s\n", session.problem().c_str());
+      return session.problem_status();
+    }
+    veltrano::CursesTerminal terminal(utf8);
+    veltrano::InputKeys keys(terminal, terminal.key_decoder());
+    Console console(keys, terminal,
+                    [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); });
+    keys.on_resize([&console] { console.redraw(); });
+    status = run_calculator(console, failure);
+    terminal.reset_cursor_shape();
+  }  // the terminal is given back before any message
+  return report(status, failure);
+}
+
+}  // namespace
 
 int main() {
   std::setlocale(LC_ALL, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  if (!isatty(STDIN_FILENO)) return veltrano::run_headless(utf8);
-  return veltrano::run_terminal(utf8);
+  return isatty(STDIN_FILENO) ? run_terminal(utf8) : run_headless(utf8);
 }

@@ -9,7 +9,7 @@ Console::Console(KeySource& keys, Display& display, Sleeper sleep)
 
 void Console::present() {
   if (!shown_once_ || !(screen_ == shown_)) {
-    display_.show(screen_);
+    display_.show(screen_, shown_once_ ? &shown_ : nullptr);
     shown_ = screen_;
     shown_once_ = true;
     ++display_updates_;
@@ -18,6 +18,10 @@ void Console::present() {
     display_.ring_bell();
     ++bells_rung_;
   }
+}
+
+void Console::redraw() {
+  if (shown_once_) display_.show(shown_, nullptr);
 }
 
 Key Console::wait_key() {

@@ -26,6 +26,10 @@ class Console {
   void bell() { ++pending_bells_; }
   // Shows the screen if it changed since it was last shown, and rings any bells.
   void present();
+  // Shows what was last shown again, in full (the display lost it).
+  void redraw();
+  // What the display shows: the one record of it.
+  const Screen& shown() const { return shown_; }
 
   Key wait_key();  // shows the screen first
   std::optional<Key> poll_key() { return keys_.poll_key(); }
@@ -42,7 +46,7 @@ class Console {
   Display& display_;
   Sleeper sleep_;
   Screen screen_;
-  Screen shown_;  // what the display holds, to skip updates that change nothing
+  Screen shown_;  // what the display holds: updates send only what changed
   bool shown_once_ = false;
   int pending_bells_ = 0;
   int display_updates_ = 0;

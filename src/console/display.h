@@ -1,4 +1,4 @@
-// Something that shows the in-memory screen: a terminal, or nothing at all.
+// Something that shows the in-memory screen: a terminal, a page, or nothing.
 #pragma once
 
 #include "console/screen.h"
@@ -8,7 +8,9 @@ namespace veltrano {
 class Display {
  public:
   virtual ~Display() = default;
-  virtual void show(const Screen& screen) = 0;
+  // Shows `now`. `before` is what the display shows already (the console's
+  // one record of it), or null when nothing is known to be shown.
+  virtual void show(const Screen& now, const Screen* before) = 0;
   virtual void ring_bell() = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -18,8 +19,7 @@ namespace {
 constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-// A run of the same key read back this often in a row with nothing in it
-// means the input is gone, whatever errno says.
+// Blocking reads interrupted this often in a row mean the input is gone.
 constexpr int kMaxFailedReads = 64;
 
 struct TerminalKeyName {
@@ -48,12 +48,17 @@ const char* capability(const char* name) {
 
 }  // namespace
 
-CursesTerminal::CursesTerminal(bool utf8) : utf8_(utf8), decoder_(utf8) {
-  for (const TerminalKeyName& k : kTerminalKeys)
-    if (const char* sequence = capability(k.capability)) decoder_.add_sequence(sequence, k.key);
+CursesTerminal::CursesTerminal(bool utf8) : utf8_(utf8) {
   if (const char* ss = capability("Ss")) shape_sequence_ = ss;
   if (has_colors()) start_color();
   curs_set(0);
+}
+
+KeyDecoder CursesTerminal::key_decoder() const {
+  KeyDecoder decoder(utf8_);
+  for (const TerminalKeyName& k : kTerminalKeys)
+    if (const char* sequence = capability(k.capability)) decoder.add_sequence(sequence, k.key);
+  return decoder;
 }
 
 short CursesTerminal::color_pair(uint8_t foreground, uint8_t background) {
@@ -100,50 +105,37 @@ void CursesTerminal::draw_size_message() {
   mvaddnstr(0, 0, message.c_str(), static_cast<int>(message.size()));
   curs_set(0);
   refresh();
+  size_message_shown_ = true;
 }
 
-void CursesTerminal::draw_everything() {
+void CursesTerminal::show(const Screen& now, const Screen* before) {
   if (too_small()) {
     draw_size_message();
-    drawn_ = false;
     return;
   }
-  erase();
+  const bool everything = before == nullptr || size_message_shown_;
+  if (everything) erase();
+  size_message_shown_ = false;
   const int rows = std::min(LINES, Screen::kRows);  // 24 lines: row 25 is not shown
   for (int row = 1; row <= rows; ++row)
     for (int column = 1; column <= Screen::kColumns; ++column)
-      draw_cell(row, column, shown_.cell(row, column));
-  drawn_ = true;
-  finish_frame();
+      if (everything || !(now.cell(row, column) == before->cell(row, column)))
+        draw_cell(row, column, now.cell(row, column));
+  finish_frame(now);
 }
 
-void CursesTerminal::show(const Screen& screen) {
-  if (too_small() || !drawn_) {
-    shown_ = screen;
-    draw_everything();
-    return;
-  }
-  const int rows = std::min(LINES, Screen::kRows);
-  for (int row = 1; row <= rows; ++row)
-    for (int column = 1; column <= Screen::kColumns; ++column)
-      if (!(screen.cell(row, column) == shown_.cell(row, column)))
-        draw_cell(row, column, screen.cell(row, column));
-  shown_ = screen;
-  finish_frame();
-}
-
-void CursesTerminal::finish_frame() {
-  place_cursor();
+void CursesTerminal::finish_frame(const Screen& screen) {
+  place_cursor(screen);
   refresh();
-  if (shown_.cursor_visible()) set_cursor_shape(shown_.cursor_shape());
+  if (screen.cursor_visible()) set_cursor_shape(screen.cursor_shape());
 }
 
-void CursesTerminal::place_cursor() {
+void CursesTerminal::place_cursor(const Screen& screen) {
   const int rows = std::min(LINES, Screen::kRows);
-  const bool visible = shown_.cursor_visible() && shown_.row() <= rows;
+  const bool visible = screen.cursor_visible() && screen.row() <= rows;
   if (visible) {
-    curs_set(shown_.cursor_shape() == CursorShape::kBlock ? 2 : 1);
-    move(shown_.row() - 1, std::min(shown_.column(), Screen::kColumns) - 1);
+    curs_set(screen.cursor_shape() == CursorShape::kBlock ? 2 : 1);
+    move(screen.row() - 1, std::min(screen.column(), Screen::kColumns) - 1);
   } else {
     curs_set(0);
   }
@@ -185,67 +177,50 @@ void CursesTerminal::reset_cursor_shape() {
 
 void CursesTerminal::ring_bell() { beep(); }
 
-bool CursesTerminal::read_input(int timeout_ms) {
-  timeout(timeout_ms);
-  errno = 0;  // curses leaves errno as it was when nothing fails
-  const int c = getch();
-  if (c == KEY_RESIZE) {
-    failed_reads_ = 0;
-    draw_everything();
-    return true;
-  }
-  if (c == ERR) {
+int CursesTerminal::next_input(int timeout_ms) {
+  for (;;) {
+    timeout(timeout_ms);
+    errno = 0;  // curses leaves errno as it was when nothing fails
+    const int c = getch();
+    if (c != ERR) {
+      failed_reads_ = 0;
+      return c;
+    }
     if (timeout_ms >= 0) {
       // Nothing within the timeout. Check the input is still there.
       pollfd p{STDIN_FILENO, POLLIN, 0};
       if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
         throw ProgramExit{1};
-      return false;
+      return ERR;
     }
-    if (errno == EINTR && ++failed_reads_ < kMaxFailedReads) return false;
-    throw ProgramExit{1};  // end of input, or the terminal is gone
+    // A blocking read that fails this often in a row means the input is gone.
+    if (errno != EINTR || ++failed_reads_ >= kMaxFailedReads) throw ProgramExit{1};
   }
-  failed_reads_ = 0;
-  const char byte = static_cast<char>(c);
-  decoder_.feed(std::string_view(&byte, 1), keys_);
-  while (decoder_.pending()) {
-    timeout(kEscapeTimeoutMs);
-    const int next = getch();
-    if (next == ERR || next == KEY_RESIZE) {
-      decoder_.flush(keys_);  // a lone ESC, or a sequence cut short
-      if (next == KEY_RESIZE) draw_everything();
-      break;
+}
+
+InputRead CursesTerminal::read(std::span<char> buffer,
+                               std::optional<std::chrono::milliseconds> timeout) {
+  const int timeout_ms = timeout ? static_cast<int>(timeout->count()) : -1;
+  for (;;) {
+    if (!held_.empty() && !too_small()) {
+      const size_t size = std::min(held_.size(), buffer.size());
+      held_.copy(buffer.data(), size);
+      held_.erase(0, size);
+      return {InputRead::kBytes, size};
     }
-    const char more = static_cast<char>(next);
-    decoder_.feed(std::string_view(&more, 1), keys_);
+    const int c = next_input(timeout_ms);
+    if (c == ERR) return {InputRead::kNothing};
+    if (c == KEY_RESIZE) {
+      if (!too_small()) return {InputRead::kResized};
+      draw_size_message();
+    } else if (too_small()) {
+      held_.push_back(static_cast<char>(c));
+    } else {
+      buffer[0] = static_cast<char>(c);
+      return {InputRead::kBytes, 1};
+    }
+    if (timeout_ms >= 0) return {InputRead::kNothing};
   }
-  return true;
-}
-
-Key CursesTerminal::wait_key() {
-  while (keys_.empty() || too_small()) read_input(-1);
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
-
-bool CursesTerminal::key_waiting() {
-  while (keys_.empty() && read_input(0)) {
-  }
-  return !keys_.empty() && !too_small();
-}
-
-std::optional<Key> CursesTerminal::poll_key() {
-  if (!key_waiting()) return std::nullopt;
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
-
-void CursesTerminal::discard_waiting_keys() {
-  while (read_input(0)) {
-  }
-  keys_.clear();
 }
 
 }  // namespace veltrano

@@ -2,8 +2,34 @@
 // standard output.
 #pragma once
 
+#include "console/byte_input.h"
+#include "console/display.h"
+#include "console/screen.h"
+
 namespace veltrano {
 
-int run_headless(bool utf8_input);
+// Bytes from a file descriptor that is not a terminal: how the program is scripted.
+class HeadlessInput : public ByteInput {
+ public:
+  explicit HeadlessInput(int fd) : fd_(fd) {}
+  InputRead read(std::span<char> buffer, std::optional<std::chrono::milliseconds> timeout) override;
+  // A script has no typing speed: an ESC at the end of a read waits for the next byte.
+  std::optional<std::chrono::milliseconds> sequence_timeout() const override {
+    return std::nullopt;
+  }
+
+ private:
+  int fd_;
+};
+
+// Shows nothing: the console's record of the last screen is printed at the end.
+class HeadlessDisplay : public Display {
+ public:
+  void show(const Screen&, const Screen*) override {}
+  void ring_bell() override {}
+};
+
+// The screen as 25 lines of text on standard output; false when that failed.
+bool print_screen(const Screen& screen);
 
 }  // namespace veltrano

@@ -3,16 +3,9 @@
 #include <curses.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <string>
-#include <thread>
 
-#include "app/calculator.h"
-#include "console/console.h"
-#include "console/program_exit.h"
 #include "term/curses_terminal.h"
 #include "term/terminal_restore.h"
 
@@ -49,69 +42,37 @@ std::string reset_bytes() {
   return bytes;
 }
 
-// Owns curses from start to end: whatever ends the program, the terminal is
-// given back on the way out.
-class CursesSession {
- public:
-  explicit CursesSession(const std::string& reset_bytes) {
-    prepare_terminal_restore(STDOUT_FILENO, reset_bytes);
-    screen_ = newterm(nullptr, stdout, stdin);
-    if (screen_ == nullptr) return;
-    raw();   // Ctrl-C, Ctrl-S, Ctrl-Z and the rest arrive as keys
-    nonl();  // Enter arrives as 13
-    noecho();
-    keypad(stdscr, FALSE);  // our decoder reads the key sequences
-    meta(stdscr, TRUE);
-  }
-  ~CursesSession() {
-    if (screen_ == nullptr) return;
-    endwin();
-    delscreen(screen_);
-    forget_terminal_restore();
-  }
-  CursesSession(const CursesSession&) = delete;
-  CursesSession& operator=(const CursesSession&) = delete;
-  bool started() const { return screen_ != nullptr; }
-
- private:
-  SCREEN* screen_ = nullptr;
-};
-
 }  // namespace
 
-int run_terminal(bool utf8) {
-  const std::string problem = unusable_terminal();
-  const std::string reset = problem.empty() ? reset_bytes() : std::string();
+TerminalSession::TerminalSession() {
+  problem_ = unusable_terminal();
+  const std::string reset = problem_.empty() ? reset_bytes() : std::string();
   if (cur_term != nullptr) del_curterm(cur_term);  // newterm reads its own
-  if (!problem.empty()) {
-    std::fprintf(stderr, "veltrano: %s\n", problem.c_str());
-    return 2;
+  if (!problem_.empty()) {
+    problem_status_ = 2;
+    return;
   }
-  int status = 0;
-  std::string failure;
-  {
-    CursesSession session(reset);
-    if (!session.started()) {
-      failure = "the terminal could not be set up";
-    } else {
-      CursesTerminal terminal(utf8);
-      Console console(terminal, terminal,
-                      [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); });
-      try {
-        status = Calculator(console).run();
-      } catch (const ProgramExit& exit) {
-        status = exit.status;
-      } catch (const std::exception& e) {
-        failure = e.what();
-      }
-      terminal.reset_cursor_shape();
-    }
+  prepare_terminal_restore(STDOUT_FILENO, reset);
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    forget_terminal_restore();
+    problem_ = "the terminal could not be set up";
+    problem_status_ = 1;
+    return;
   }
-  if (!failure.empty()) {
-    std::fprintf(stderr, "veltrano: %s\n", failure.c_str());
-    return 1;
-  }
-  return status;
+  screen_ = screen;
+  raw();   // Ctrl-C, Ctrl-S, Ctrl-Z and the rest arrive as keys
+  nonl();  // Enter arrives as 13
+  noecho();
+  keypad(stdscr, FALSE);  // our decoder reads the key sequences
+  meta(stdscr, TRUE);
+}
+
+TerminalSession::~TerminalSession() {
+  if (screen_ == nullptr) return;
+  endwin();
+  delscreen(static_cast<SCREEN*>(screen_));
+  forget_terminal_restore();
 }
 
 }  // namespace veltrano

@@ -1,10 +1,29 @@
-// Running in a real terminal through ncursesw.
+// The real terminal from start to end: checked before it is touched, given
+// back on every way out.
 #pragma once
+
+#include <string>
 
 namespace veltrano {
 
-// 2 with a one-line message when standard output is no terminal or TERM names
-// no terminal that can move its cursor; otherwise the program's own status.
-int run_terminal(bool utf8);
+class TerminalSession {
+ public:
+  // Checks the terminal and, when it can be used, starts curses in raw mode.
+  TerminalSession();
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // Why the terminal cannot be used; empty while curses runs.
+  const std::string& problem() const { return problem_; }
+  // The exit status for the problem: 2 for a terminal that cannot be used, 1
+  // when it could not be set up.
+  int problem_status() const { return problem_status_; }
+
+ private:
+  std::string problem_;
+  int problem_status_ = 0;
+  void* screen_ = nullptr;  // curses' SCREEN, kept out of this header
+};
 
 }  // namespace veltrano

@@ -63,7 +63,7 @@ class ScriptedKeys : public KeySource {
 
 class NullDisplay : public Display {
  public:
-  void show(const Screen&) override {}
+  void show(const Screen&, const Screen*) override {}
   void ring_bell() override {}
 };
 

@@ -1,0 +1,104 @@
+#include "console/input_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "console/program_exit.h"
+
+namespace veltrano {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Reads handed out one by one; nothing when they run out (or the end, if asked).
+class FakeInput : public ByteInput {
+ public:
+  explicit FakeInput(std::optional<milliseconds> sequence_timeout)
+      : sequence_timeout_(sequence_timeout) {}
+  void bytes(std::string text) { reads_.push_back({InputRead::kBytes, std::move(text)}); }
+  void event(InputRead::Kind kind) { reads_.push_back({kind, {}}); }
+  InputRead read(std::span<char> buffer, std::optional<milliseconds>) override {
+    if (reads_.empty()) return {ends_ ? InputRead::kEnded : InputRead::kNothing};
+    Read next = reads_.front();
+    reads_.pop_front();
+    next.text.copy(buffer.data(), next.text.size());
+    return {next.kind, next.text.size()};
+  }
+  std::optional<milliseconds> sequence_timeout() const override { return sequence_timeout_; }
+  bool ends_ = true;
+
+ private:
+  struct Read {
+    InputRead::Kind kind;
+    std::string text;
+  };
+  std::deque<Read> reads_;
+  std::optional<milliseconds> sequence_timeout_;
+};
+
+TEST(InputKeys, DeliversEveryKeyBeforeTheEnd) {
+  FakeInput input(std::nullopt);
+  input.bytes("ab");
+  InputKeys keys(input, KeyDecoder(true));
+  EXPECT_EQ(keys.wait_key(), 'a');
+  EXPECT_EQ(keys.wait_key(), 'b');
+  EXPECT_THROW(keys.wait_key(), ProgramExit);
+}
+
+TEST(InputKeys, ASequenceSplitAcrossReadsIsOneKey) {
+  FakeInput input(milliseconds(25));
+  input.bytes("\x1b[");
+  input.bytes("D");
+  InputKeys keys(input, KeyDecoder(true));
+  EXPECT_EQ(keys.wait_key(), kKeyLeft);
+}
+
+TEST(InputKeys, AnEscapeThatPausesIsTheEscapeKey) {
+  FakeInput input(milliseconds(25));
+  input.ends_ = false;
+  input.bytes("\x1b");
+  InputKeys keys(input, KeyDecoder(true));
+  EXPECT_EQ(keys.poll_key(), kEscape);
+  EXPECT_EQ(keys.poll_key(), std::nullopt);
+}
+
+TEST(InputKeys, ReadsHoldingWholeKeysNeverWaitForMore) {
+  FakeInput input(milliseconds(0));
+  input.bytes("\x1b");
+  input.bytes("[D");  // a later key: must not join the ESC before it
+  InputKeys keys(input, KeyDecoder(true));
+  EXPECT_EQ(keys.wait_key(), kEscape);
+  EXPECT_EQ(keys.wait_key(), '[');
+  EXPECT_EQ(keys.wait_key(), 'D');
+}
+
+TEST(InputKeys, AResizeRedrawsAndLosesNoKey) {
+  FakeInput input(std::nullopt);
+  input.bytes("1");
+  input.event(InputRead::kResized);
+  input.bytes("2");
+  InputKeys keys(input, KeyDecoder(true));
+  int redraws = 0;
+  keys.on_resize([&] { ++redraws; });
+  EXPECT_EQ(keys.wait_key(), '1');
+  EXPECT_EQ(keys.wait_key(), '2');
+  EXPECT_EQ(redraws, 1);
+}
+
+TEST(InputKeys, DiscardDropsWhatIsWaitingAndNothingLater) {
+  FakeInput input(std::nullopt);
+  input.ends_ = false;
+  input.bytes("123");
+  input.bytes("456");
+  InputKeys keys(input, KeyDecoder(true));
+  EXPECT_TRUE(keys.key_waiting());
+  keys.discard_waiting_keys();
+  EXPECT_FALSE(keys.key_waiting());
+  input.bytes("7");
+  EXPECT_EQ(keys.poll_key(), '7');
+}
+
+}  // namespace
+}  // namespace veltrano
