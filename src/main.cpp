@@ -47,9 +47,9 @@ int run_headless(bool utf8) {
   veltrano::HeadlessDisplay display;
   Console console(keys, display, [](std::chrono::milliseconds) {});  // a script needs no pause
   std::string failure;
-  int status = run_calculator(console, failure);
-  if (!veltrano::print_screen(console.shown())) status = 1;
-  return report(status, failure);
+  const int status = run_calculator(console, failure);
+  const std::string write_failure = veltrano::print_screen(console.shown());
+  return report(report(status, failure), write_failure);
 }
 
 int run_terminal(bool utf8) {

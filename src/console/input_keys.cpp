@@ -10,7 +10,11 @@ namespace veltrano {
 using std::chrono::milliseconds;
 
 InputKeys::InputKeys(ByteInput& input, KeyDecoder decoder)
-    : input_(input), decoder_(std::move(decoder)) {}
+    : input_(input), decoder_(std::move(decoder)) {
+  // Input with a typing speed tells Alt-x from ESC and then x; a script cannot.
+  decoder_.set_escape_then_byte(input_.sequence_timeout() ? EscapeThenByte::kAltChord
+                                                          : EscapeThenByte::kTwoKeys);
+}
 
 Key InputKeys::wait_key() {
   while (keys_.empty()) {
@@ -50,7 +54,9 @@ void InputKeys::finish_sequence() {
   const std::optional<milliseconds> timeout = input_.sequence_timeout();
   while (decoder_.pending() && !ended_) {
     if (timeout && timeout->count() == 0) break;
-    const InputRead read = input_.read(buffer_, timeout);
+    // One byte at a time: what comes after the sequence waits for its turn, so a
+    // script cannot pile up keys by ending every read inside a sequence.
+    const InputRead read = input_.read(std::span(buffer_, 1), timeout);
     if (read.kind != InputRead::kBytes) {
       decoder_.flush(keys_);  // the input paused: what is open was typed as it stands
       take(read);
