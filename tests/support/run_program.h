@@ -6,8 +6,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/text.h"
 
 namespace veltrano::testing {
 
@@ -16,13 +17,6 @@ struct ProgramRun {
   std::string output;
   std::string errors;  // what it wrote on standard error
 };
-
-inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // `redirections` (shell text) come last, so they replace the standard ones.
 inline ProgramRun run_program(const std::string& program, const std::string& keys,
