@@ -29,7 +29,8 @@ inline std::string shell_output(const std::string& command) {
 class TmuxSession {
  public:
   // Starts `command` (a shell command line) in a terminal of the given size.
-  // The wrapper records the terminal modes before and after, and the status.
+  // The wrapper records the terminal modes before and after, and the status;
+  // what is sent to the terminal is recorded from the start.
   TmuxSession(const std::string& command, int width, int height, const std::string& term) {
     static int count = 0;
     server_ = "veltrano-test-" + std::to_string(getpid()) + "-" + std::to_string(++count);
@@ -44,7 +45,8 @@ class TmuxSession {
                                      << "tmux -L " << server_ << " wait-for -S done\n"
                                      << "sleep 60\n";
     tmux("-f /dev/null new-session -d -x " + std::to_string(width) + " -y " +
-         std::to_string(height) + " 'sh " + dir_ + "/wrapper' \\; set -g escape-time 0");
+         std::to_string(height) + " 'sh " + dir_ + "/wrapper' \\; set -g escape-time 0" +
+         " \\; pipe-pane -O 'cat > " + dir_ + "/output'");
   }
   ~TmuxSession() {
     tmux("kill-server");
@@ -98,8 +100,7 @@ class TmuxSession {
     return pid > 0 ? std::to_string(pid) : std::string();
   }
 
-  // From now on, everything the program sends to the terminal is kept.
-  void record_output() const { tmux("pipe-pane -O 'cat > " + dir_ + "/output'"); }
+  // Everything the program has sent to the terminal.
   std::string output() const { return read_file(dir_ + "/output"); }
   // Polls the recorded output until `predicate` holds, for at most ten seconds.
   template <typename Predicate>
