@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,50 @@ TEST(LineEditor, TypedGlyphsGoInWithTheirGroupAndShowTheirCode) {
   EXPECT_EQ(t.console.display_updates(), 2);  // before the first key, then one group
   EXPECT_EQ(t.screen().cell(10, 3).code, 21);
   EXPECT_FALSE(t.screen().function_key_line());  // ¶ is not Ctrl-T
+}
+
+// Notes how the console's cursor stands whenever a key is waited for.
+class CursorWatch : public KeySource {
+ public:
+  struct Cursor {
+    bool visible;
+    CursorShape shape;
+    bool operator==(const Cursor&) const = default;
+  };
+
+  explicit CursorWatch(KeySource& keys) : keys_(keys) {}
+  void watch(const Screen& screen) { screen_ = &screen; }
+  Key wait_key() override {
+    seen.push_back({screen_->cursor_visible(), screen_->cursor_shape()});
+    return keys_.wait_key();
+  }
+  std::optional<Key> poll_key() override { return keys_.poll_key(); }
+  bool key_waiting() override { return keys_.key_waiting(); }
+  void discard_waiting_keys() override { keys_.discard_waiting_keys(); }
+
+  std::vector<Cursor> seen;
+
+ private:
+  KeySource& keys_;
+  const Screen* screen_ = nullptr;
+};
+
+TEST(LineEditor, CursorShapeAndVisibilityInEachMode) {
+  testing::ScriptedKeys script;
+  for (const Key key : key_script({"1", kKeyIns, "2", kKeyLeft, "3", 18, kKeyEnd, "\r"}))
+    script.type(std::vector<Key>{key});
+  CursorWatch keys(script);
+  testing::NullDisplay display;
+  Console console(keys, display, [](std::chrono::milliseconds) {});
+  keys.watch(console.screen());
+  LineEditor(console).edit();
+  constexpr CursorWatch::Cursor kUnderline{true, CursorShape::kUnderline};
+  constexpr CursorWatch::Cursor kBlock{true, CursorShape::kBlock};
+  // Before 1, Ins, 2, Left (which ends insert mode), 3, Ctrl-R, End, Enter.
+  EXPECT_EQ(keys.seen,
+            (std::vector<CursorWatch::Cursor>{kUnderline, kUnderline, kBlock, kBlock, kUnderline,
+                                              kUnderline, kBlock, kUnderline}));
+  EXPECT_FALSE(console.screen().cursor_visible());  // hidden once the answer is taken
 }
 
 TEST(LineEditor, TheAnswerHoldsAt255Characters) {
