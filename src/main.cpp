@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/calculator.h"
+#include "app/command_line.h"
 #include "console/console.h"
 #include "console/input_keys.h"
 #include "console/program_exit.h"
@@ -74,7 +75,11 @@ int run_terminal(bool utf8) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+  const veltrano::CommandLine command_line = veltrano::read_command_line(argc, argv);
+  if (command_line.action != veltrano::CommandLine::kRun) {
+    return veltrano::answer_command_line(command_line);
+  }
   std::setlocale(LC_ALL, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   return isatty(STDIN_FILENO) ? run_terminal(utf8) : run_headless(utf8);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -128,12 +127,13 @@ TEST(HeadlessRun, FailedReadsAndWritesAreSaidAndEndWithStatus1) {
   }
 }
 
-// Whether the process sleeps in the program (not before its exec): waiting for input.
+// Whether the process sleeps in the program (past its exec): waiting for input.
 bool asleep_in_program(pid_t pid) {
-  std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
-  if (error || exe != std::filesystem::canonical(VELTRANO_PROGRAM)) return false;
-  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const std::string proc = "/proc/" + std::to_string(pid);
+  const std::string command_line = read_file(proc + "/cmdline");         // NUL-separated
+  if (command_line.rfind(std::string("sh\0", 3), 0) == 0) return false;  // not yet exec'd
+  if (command_line.find(VELTRANO_PROGRAM) == std::string::npos) return false;
+  const std::string stat = read_file(proc + "/stat");
   const size_t after_name = stat.rfind(") ");
   return after_name != std::string::npos && stat[after_name + 2] == 'S';
 }
@@ -155,7 +155,8 @@ TEST(HeadlessRun, ANonBlockingInputIsWaitedOn) {
     close(keys[1]);
     fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
     setenv("LC_ALL", "C.UTF-8", 1);
-    execl(VELTRANO_PROGRAM, VELTRANO_PROGRAM, static_cast<char*>(nullptr));
+    const std::string command = "exec " VELTRANO_PROGRAM_LAUNCHER " '" VELTRANO_PROGRAM "'";
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(keys[0]);

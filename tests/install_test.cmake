@@ -1,11 +1,9 @@
 # Installs into a fresh prefix and runs the installed program headless.
 file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
-                RESULT_VARIABLE status OUTPUT_QUIET)
-if(status)
-  message(FATAL_ERROR "install failed: ${status}")
-endif()
-foreach(path bin/veltrano share/man/man1/veltrano.1)
+include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
+veltrano_run("${BUILD_DIR}" "${CMAKE_COMMAND}" --install . --prefix "${PREFIX}")
+foreach(path bin/veltrano share/man/man1/veltrano.1.gz share/doc/veltrano/copyright
+             share/doc/veltrano/changelog.gz)
   if(NOT EXISTS "${PREFIX}/${path}")
     message(FATAL_ERROR "not installed: ${path}")
   endif()

@@ -18,9 +18,7 @@ TEST(LapTable, NineTimesAroundTheLapTime) {
   const LapTable table = make_lap_table(table_state(45, 0.5f, 0.75f));
   EXPECT_EQ(table.base, 43.5f);
   const float times[] = {43.5f, 44, 44.5f, 45, 45.5f, 46, 46.5f, 47, 47.5f};
-  // The singles nearest to 0.75 / time x 3600, worked out exactly elsewhere; shown
-  // as 62.07, 61.36, 60.67, 60.00, 59.34, 58.70, 58.06, 57.45, 56.84.
-  const float speeds[] = {62.0689659f, 61.363636f, 60.6741562f, 60.0f,      59.3406601f,
+  const float speeds[] = {62.0689659f, 61.363636f, 60.6741562f, 60,         59.3406601f,
                           58.695652f,  58.064518f, 57.4468079f, 56.8421059f};
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(table.times[i], times[i]) << i;
@@ -31,7 +29,7 @@ TEST(LapTable, NineTimesAroundTheLapTime) {
 TEST(LapTable, TheLapTimeIsCutDownToTenthsUnrounded) {
   // 45.3 is held just below 45.3: the floor of ten times it is 452.
   const LapTable table = make_lap_table(table_state(45.3f, 0.1f, 1));
-  EXPECT_EQ(table.base, 44.9f);  // 45.2 less three increments of 0.1 (held above 0.1)
+  EXPECT_EQ(table.base, 44.9000015f);  // 452 / 10 - 0.1 x 3, stored once
   EXPECT_NEAR(table.times[0], 44.9f, 1e-5f);
   EXPECT_NEAR(table.times[4], 45.3f, 1e-5f);  // the typed time stands in column 5
   EXPECT_NEAR(table.times[8], 45.7f, 1e-5f);

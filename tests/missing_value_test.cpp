@@ -24,6 +24,9 @@ TEST(MissingValue, ComputesTheOneThatIsZero) {
       {values(0, 60, 0.75f, 99), values(45, 60, 0.75f, 99)},  // the increment plays no part
       {values(0, 3, 1), values(1200, 3, 1)},
       {values(0, 7, 1), values(514.285714f, 7, 1)},
+      // The exact lap time lies on a single-precision midpoint; a 53-bit
+      // intermediate rounds it to 484 before it is stored.
+      {values(0, 18, 2.42f), values(484.000031f, 18, 2.42f)},
   };
   for (const Case& c : cases) {
     CalculatorState state = c.before;
@@ -40,8 +43,7 @@ TEST(MissingValue, WorksLeftToRightOnIntermediateValues) {
   // exactly for every input; unrounded it does here.
   CalculatorState state = values(0, 3600, 1.0f / 3.0f);
   calculate_missing_value(state);
-  EXPECT_EQ(state.lap_time,
-            static_cast<float>(static_cast<long double>(1.0f / 3.0f) / 3600 * 3600));
+  EXPECT_EQ(state.lap_time, 1.0f / 3.0f);
 }
 
 TEST(MissingValue, NeedsExactlyTwo) {

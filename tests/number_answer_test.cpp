@@ -37,6 +37,15 @@ TEST(NumberAnswer, Table) {
       {"E5", kOk, 0.0f},
       {"..", kOk, 0.0f},  // the second point still belongs to the number
       {"..5", kRedo, 0.0f},
+      // A second point before any digit ends the number, exponent and all.
+      {"..E5", kRedo, 0.0f},
+      {"-..d3", kRedo, 0.0f},
+      {"..D35", kRedo, 0.0f},
+      {" . .e2 #", kRedo, 0.0f},
+      {".. #", kOk, 0.0f},        // blanks may still stand before the type mark
+      {".. %", kMismatch, 0.0f},  // the number has a point
+      {"1.5 #", kOk, 1.5f},
+      {"2E3 !", kOk, 2000.0f},
       {"1.2.3", kRedo, 0.0f},
       {"5E", kOk, 5.0f},  // exponent letter without digits: exponent 0
       {"5E-", kOk, 5.0f},

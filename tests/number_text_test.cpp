@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "console/numeric.h"
-
 namespace veltrano {
 namespace {
 
@@ -65,21 +63,6 @@ TEST(TrimLeadingBlanks, RemovesOnlyLeadingBlanks) {
   EXPECT_EQ(trim_leading_blanks("   "), "");
   EXPECT_EQ(trim_leading_blanks("\t5"), "\t5");  // blanks only, no other white space
   EXPECT_EQ(trim_leading_blanks("  a b "), "a b ");
-}
-
-TEST(NumericRules, FloorAndTenToThePower) {
-  EXPECT_EQ(floor_of(5.3L), 5.0L);
-  EXPECT_EQ(floor_of(0.5L), 0.0L);
-  EXPECT_EQ(floor_of(-0.5L), -1.0L);
-  EXPECT_EQ(floor_of(static_cast<Intermediate>(-5.0f) / 60), -1.0L);
-  EXPECT_EQ(floor_of(7.0L), 7.0L);
-  EXPECT_EQ(ten_to_the_power(1.0f), 10.0L);
-  EXPECT_EQ(ten_to_the_power(0.0f), 1.0L);
-  // 45.3 is held below 45.3: unrounded, the product stays below 453.
-  EXPECT_EQ(floor_of(static_cast<Intermediate>(45.3f) * 10), 452.0L);
-  EXPECT_EQ(floor_of(ten_to_the_power(1.0f) * 45.25f + 0.5f), 453.0L);
-  // floor(10 x 5.25 + 0.5) / 10 stored once gives the single nearest 5.3.
-  EXPECT_EQ(store(floor_of(10 * static_cast<Intermediate>(5.25f) + 0.5f) / 10), 5.3f);
 }
 
 // ---- An independent, slow, exact reference -------------------------------

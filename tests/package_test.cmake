@@ -1,10 +1,8 @@
-# Builds the Debian package and checks its name, contents and derived dependencies.
+# Builds the Debian package (the other package tests use it) and checks its name, contents,
+# description and derived dependencies.
 file(REMOVE_RECURSE "${OUT}")
-execute_process(COMMAND cpack -G DEB -B "${OUT}" WORKING_DIRECTORY "${BUILD_DIR}"
-                RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
-if(status)
-  message(FATAL_ERROR "cpack failed:\n${log}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
+veltrano_run("${BUILD_DIR}" cpack -G DEB -B "${OUT}")
 file(GLOB packages "${OUT}/veltrano_${VERSION}_*.deb")
 list(LENGTH packages count)
 if(NOT count EQUAL 1)
@@ -14,10 +12,14 @@ execute_process(COMMAND dpkg-deb --field ${packages} Depends OUTPUT_VARIABLE dep
 if(NOT depends MATCHES "libncursesw6" OR NOT depends MATCHES "libc6")
   message(FATAL_ERROR "dependencies not derived from the binary: ${depends}")
 endif()
+execute_process(COMMAND dpkg-deb --field ${packages} Description OUTPUT_VARIABLE description)
+if(NOT description MATCHES "^lap time[^\n]*\n [A-Z]")
+  message(FATAL_ERROR "no extended description:\n${description}")
+endif()
 execute_process(COMMAND dpkg-deb --contents ${packages} OUTPUT_VARIABLE contents)
-foreach(path usr/bin/veltrano usr/share/man/man1/veltrano.1)
-  if(NOT contents MATCHES "${path}")
+foreach(path usr/bin/veltrano usr/share/man/man1/veltrano.1.gz
+             usr/share/doc/veltrano/copyright usr/share/doc/veltrano/changelog.gz)
+  if(NOT contents MATCHES " \\./${path}\n")
     message(FATAL_ERROR "package lacks ${path}:\n${contents}")
   endif()
 endforeach()
-file(REMOVE_RECURSE "${OUT}")

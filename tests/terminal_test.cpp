@@ -275,5 +275,25 @@ TEST(TmuxHarness, FindsTheProgramsPid) {
   tmux.send("Escape");
 }
 
+// Options are answered before the terminal is touched: no screen drawn, modes as they were.
+TEST(TerminalOptions, AnsweredWithoutTouchingTheTerminal) {
+  const struct {
+    std::string arguments;
+    std::string shown;
+    int status;
+  } cases[] = {
+      {"--bogus", "veltrano: unknown option '--bogus'", 2},
+      {"--help", "Usage: veltrano", 0},
+      {"--version", "veltrano " VELTRANO_VERSION, 0},
+  };
+  for (const auto& c : cases) {
+    TmuxSession tmux(program() + " " + c.arguments, 80, 25, "tmux-256color");
+    EXPECT_TRUE(tmux.wait_for_text(c.shown)) << c.arguments;
+    EXPECT_EQ(tmux.wait_for_exit(), c.status) << c.arguments;
+    EXPECT_TRUE(tmux.modes_restored()) << c.arguments;
+    EXPECT_EQ(tmux.screen().find("FOR ENGLISH"), std::string::npos) << c.arguments;
+  }
+}
+
 }  // namespace
 }  // namespace veltrano

@@ -24,8 +24,8 @@ std::string joined(std::string_view prefix, std::string_view text) {
 std::string seconds_part(float seconds, float decimals) {
   const float tenth = 0.1f;
   if (L{seconds} < L{tenth}) return decimals > 0.0f ? "00.0" : "00";
-  if (L{seconds} < 1.0L) return decimals > 0.0f ? joined("00", trimmed_text(seconds)) : "00";
-  if (L{seconds} < 10.0L) return joined("0", trimmed_text(seconds));
+  if (L{seconds} < 1.0f) return decimals > 0.0f ? joined("00", trimmed_text(seconds)) : "00";
+  if (L{seconds} < 10.0f) return joined("0", trimmed_text(seconds));
   const L whole = floor_of(L{seconds});
   const std::string text = trimmed_text(seconds);
   // The bounds are meant to catch whole seconds, but a time held just below a

@@ -24,7 +24,7 @@ MissingValue calculate_missing_value(CalculatorState& state) {
   if (count == 3.0f) return MissingValue::kAllGiven;
 
   float* target = nullptr;
-  L result = 0.0L;
+  L result = 0.0f;
   if (state.lap_time == 0.0f) {
     target = &state.lap_time;
     result = L{state.track_length} / L{state.average_speed} * 3600.0f;

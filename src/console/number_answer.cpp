@@ -1,9 +1,10 @@
 #include "console/number_answer.h"
 
+#include <fast_float/fast_float.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 
 namespace veltrano {
@@ -80,8 +81,9 @@ Decimal read_decimal(Reader& in) {
       in.advance();
     } else if (c == '.') {
       if (d.point) {
-        if (!d.any_digit) in.advance();  // ".." belongs to the number and ends it
-        break;
+        if (d.any_digit) break;  // "1.2.3" ends before the second point
+        in.advance();            // ".." belongs to the number and ends it: no exponent follows
+        return d;
       }
       d.point = true;
       in.advance();
@@ -131,16 +133,14 @@ bool whole_in_range(const Decimal& d, uint64_t largest_positive) {
 // Correctly rounded to double, then to single.
 std::optional<float> decimal_value(const Decimal& d) {
   if (d.significand == 0) return 0.0f;  // '-0' and '-' read positive zero
-  char text[48];
-  const int length = std::snprintf(text, sizeof text, "%llue%d",
-                                   static_cast<unsigned long long>(d.significand), d.scale);
+  // "<significand>e<scale>": fast_float rounds it correctly, to an infinity
+  // beyond the double range and to zero below it.
+  char text[48];  // at most 20 digits, "e", a sign and 6 digits
+  const auto digits = static_cast<size_t>(std::to_chars(text, text + 24, d.significand).ptr - text);
+  text[digits] = 'e';
+  const char* const end = std::to_chars(text + digits + 1, text + sizeof text, d.scale).ptr;
   double value = 0.0;
-  const auto result = std::from_chars(text, text + length, value);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Too large, or too small even for the smallest subnormal double.
-    if (d.significant_digits + d.scale > 0) return std::nullopt;
-    value = 0.0;
-  }
+  fast_float::from_chars(text, end, value);
   if (value >= kOverflowLimit) return std::nullopt;
   const float single = static_cast<float>(value);
   return d.negative ? -single : single;
@@ -180,6 +180,7 @@ NumberAnswer decimal_answer(Reader& in) {
   const size_t start = in.position();
   const Decimal d = read_decimal(in);
   const bool nothing_before_mark = in.position() == start;
+  in.skip_blanks();  // blanks may stand before the mark, also after ".."
   const std::optional<float> value = decimal_value(d);
   if (!value) return {Status::kOverflow, 0.0f};
 

@@ -50,7 +50,8 @@ class TmuxSession {
   }
   ~TmuxSession() {
     tmux("kill-server");
-    std::system(("rm -rf '" + dir_ + "'").c_str());
+    // A folder left behind in /tmp harms nothing, and a destructor has no one to tell.
+    [[maybe_unused]] const int removed = std::system(("rm -rf '" + dir_ + "'").c_str());
   }
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;

@@ -1,0 +1,42 @@
+# The options, answered without a terminal: standard input is a file and both outputs are
+# captured. One case a line: arguments | status | standard output | standard error.
+set(usage_start "Usage: veltrano [--help | --version]\n")
+set(hint "Try 'veltrano --help' for more information.\n")
+
+function(check arguments status out err)
+  execute_process(COMMAND ${PROGRAM} ${arguments} INPUT_FILE /dev/null
+                  RESULT_VARIABLE got_status OUTPUT_VARIABLE got_out ERROR_VARIABLE got_err)
+  if(NOT got_status STREQUAL status)
+    message(SEND_ERROR "veltrano ${arguments}: status ${got_status}, expected ${status}")
+  endif()
+  if(out MATCHES "^Usage:")
+    string(FIND "${got_out}" "${out}" at)
+    if(NOT at EQUAL 0 OR NOT got_out MATCHES "man veltrano\n$")
+      message(SEND_ERROR "veltrano ${arguments}: not the usage on standard output:\n${got_out}")
+    endif()
+  elseif(NOT got_out STREQUAL out)
+    message(SEND_ERROR "veltrano ${arguments}: standard output\n'${got_out}'\nexpected\n'${out}'")
+  endif()
+  if(NOT got_err STREQUAL err)
+    message(SEND_ERROR "veltrano ${arguments}: standard error\n'${got_err}'\nexpected\n'${err}'")
+  endif()
+endfunction()
+
+check("--help" 0 "${usage_start}" "")
+check("-h" 0 "${usage_start}" "")
+check("--help;--bogus" 0 "${usage_start}" "")  # the first argument decides
+check("--version" 0 "veltrano ${VERSION}\n" "")
+check("--bogus" 2 "" "veltrano: unknown option '--bogus'\n${hint}")
+check("-x;--help" 2 "" "veltrano: unknown option '-x'\n${hint}")
+check("--helpx" 2 "" "veltrano: unknown option '--helpx'\n${hint}")  # no abbreviations or extras
+check("--HELP" 2 "" "veltrano: unknown option '--HELP'\n${hint}")
+check("lap" 2 "" "veltrano: unexpected argument 'lap'\n${hint}")
+
+# An output that cannot be written is a failure, not a silent success.
+foreach(option --help --version)
+  execute_process(COMMAND ${PROGRAM} ${option} INPUT_FILE /dev/null OUTPUT_FILE /dev/full
+                  RESULT_VARIABLE status ERROR_QUIET)
+  if(NOT status EQUAL 1)
+    message(SEND_ERROR "veltrano ${option} > /dev/full: status ${status}, expected 1")
+  endif()
+endforeach()
