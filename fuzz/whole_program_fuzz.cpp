@@ -1,7 +1,7 @@
 // Arbitrary bytes as the keyboard of the whole program, through the one key
 // queue as a front end would feed it: read in pieces of 1 to 16 bytes, as a
 // script (even length) or as a terminal, where ESC and a byte are an Alt chord
-// (odd length). Whenever a key is asked for, the screen is checked: the cursor
+// (odd length). Whenever the screen is shown, it is checked: the cursor
 // stays on it, and wherever the value panel or the table shows, every
 // blank-separated field of it is number text in its place (never "inf" or
 // "nan"), the unit words included, all nine times and all nine speeds.
@@ -137,27 +137,6 @@ class FuzzInput : public veltrano::ByteInput {
   size_t reads_ = 0;
 };
 
-// The key queue, with the screen checked whenever a key is asked for.
-class CheckedKeys : public veltrano::KeySource {
- public:
-  explicit CheckedKeys(veltrano::KeySource& keys) : keys_(keys) {}
-  void watch(const veltrano::Screen& screen) { screen_ = &screen; }
-  veltrano::Key wait_key() override {
-    check(*screen_);
-    return keys_.wait_key();
-  }
-  std::optional<veltrano::Key> poll_key() override {
-    check(*screen_);
-    return keys_.poll_key();
-  }
-  bool key_waiting() override { return keys_.key_waiting(); }
-  void discard_waiting_keys() override { keys_.discard_waiting_keys(); }
-
- private:
-  veltrano::KeySource& keys_;
-  const veltrano::Screen* screen_ = nullptr;
-};
-
 class NoDisplay : public veltrano::Display {
  public:
   void show(const veltrano::Screen& screen, const veltrano::Screen*) override { check(screen); }
@@ -168,11 +147,9 @@ class NoDisplay : public veltrano::Display {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);
-  veltrano::InputKeys queue(input, veltrano::KeyDecoder(true));
-  CheckedKeys keys(queue);
+  veltrano::InputKeys keys(input, veltrano::KeyDecoder(true));
   NoDisplay display;
   veltrano::Console console(keys, display, [](std::chrono::milliseconds) {});
-  keys.watch(console.screen());
   try {
     veltrano::Calculator(console).run();
   } catch (const veltrano::ProgramExit&) {
