@@ -103,23 +103,6 @@ TEST(InputKeys, DiscardDropsWhatIsWaitingAndNothingLater) {
   EXPECT_EQ(keys.poll_key(), '7');
 }
 
-TEST(InputKeys, EscapeThenAByteIsAnAltChordOnlyWithTiming) {
-  FakeInput terminal(milliseconds(25));
-  terminal.bytes(
-      "\x1b"
-      "a");
-  InputKeys terminal_keys(terminal, KeyDecoder(true));
-  EXPECT_EQ(terminal_keys.wait_key(), kKeyAlt);
-  EXPECT_THROW(terminal_keys.wait_key(), ProgramExit);
-
-  FakeInput script(std::nullopt);
-  script.bytes("\x1b");
-  script.bytes("a");
-  InputKeys script_keys(script, KeyDecoder(true));
-  EXPECT_EQ(script_keys.wait_key(), kEscape);
-  EXPECT_EQ(script_keys.wait_key(), 'a');
-}
-
 // A script whose every read ends inside a sequence: finishing one must not take
 // in the rest of the script, or its keys pile up without bound.
 TEST(InputKeys, FinishingASequenceReadsNoFurther) {

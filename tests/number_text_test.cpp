@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "console/float_bits.h"
 
 namespace veltrano {
 namespace {
@@ -74,7 +75,7 @@ struct ExactDecimal {
 };
 
 ExactDecimal exact_decimal(float value) {
-  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  const uint32_t bits = bits_of(value);
   const int biased = static_cast<int>(bits >> 23 & 0xff);
   uint32_t mantissa = bits & 0x7fffff;
   int power_of_two = biased == 0 ? -149 : biased - 150;
@@ -176,7 +177,7 @@ TEST(PlainNumberText, MatchesExactReferenceOverRandomSingles) {
   int checked = 0;
   int wrong = 0;
   const auto check = [&](uint32_t bits) {
-    const float value = std::bit_cast<float>(bits);
+    const float value = float_of_bits(bits);
     if (!std::isfinite(value) || wrong >= 5) return;  // five mismatches tell enough
     ++checked;
     const std::string text = plain_number_text(value);
@@ -189,8 +190,8 @@ TEST(PlainNumberText, MatchesExactReferenceOverRandomSingles) {
   for (uint32_t i = 0; i < 2000; ++i) check(i);                // smallest subnormals
   for (uint32_t i = 0; i < 2000; ++i) check(0x7f7fffffu - i);  // largest singles
   for (int i = 0; i < 5000; ++i) {                             // the everyday range: 1e-3 to 1e7
-    check(std::bit_cast<uint32_t>(std::uniform_real_distribution<float>(-1e7f, 1e7f)(random)));
-    check(std::bit_cast<uint32_t>(std::uniform_real_distribution<float>(0.001f, 1.0f)(random)));
+    check(bits_of(std::uniform_real_distribution<float>(-1e7f, 1e7f)(random)));
+    check(bits_of(std::uniform_real_distribution<float>(0.001f, 1.0f)(random)));
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(checked, 30000);

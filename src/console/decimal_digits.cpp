@@ -1,8 +1,9 @@
 #include "console/decimal_digits.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+
+#include "console/float_bits.h"
 
 namespace veltrano {
 
@@ -64,7 +65,7 @@ class ExactWhole {
 
 DecimalDigits sixteen_digits(float value) {
   DecimalDigits out{};
-  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  const uint32_t bits = bits_of(value);
   const int biased = static_cast<int>(bits >> 23 & 0xff);
   const uint32_t fraction = bits & 0x7fffff;
   if (biased == 0 && fraction == 0) {

@@ -10,11 +10,7 @@ namespace veltrano {
 using std::chrono::milliseconds;
 
 InputKeys::InputKeys(ByteInput& input, KeyDecoder decoder)
-    : input_(input), decoder_(std::move(decoder)) {
-  // Input with a typing speed tells Alt-x from ESC and then x; a script cannot.
-  decoder_.set_escape_then_byte(input_.sequence_timeout() ? EscapeThenByte::kAltChord
-                                                          : EscapeThenByte::kTwoKeys);
-}
+    : input_(input), decoder_(std::move(decoder)) {}
 
 Key InputKeys::wait_key() {
   while (keys_.empty()) {

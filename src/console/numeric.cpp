@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "console/float_bits.h"
+
 namespace veltrano {
 
 static_assert(std::numeric_limits<float>::is_iec559, "values are IEEE 754 singles");
@@ -177,7 +179,7 @@ Encoding divide(Encoding a, Encoding b) {
 }  // namespace
 
 Intermediate::Intermediate(float value) : Intermediate() {
-  const auto bits = std::bit_cast<uint32_t>(value);
+  const auto bits = bits_of(value);
   const bool sign = (bits >> 31) != 0;
   const int biased = static_cast<int>(bits >> 23 & 0xff);
   const uint32_t fraction = bits & 0x7fffff;
@@ -265,12 +267,12 @@ float store(Intermediate value) {
   const uint32_t sign = negative(e) ? 0x80000000u : 0u;
   switch (kind_of(e)) {
     case Kind::kZero:
-      return std::bit_cast<float>(sign);
+      return float_of_bits(sign);
     case Kind::kInfinite:
-      return std::bit_cast<float>(sign | 0x7f800000u);
+      return float_of_bits(sign | 0x7f800000u);
     case Kind::kNaN:
-      return std::bit_cast<float>(sign | 0x7fc00000u |
-                                  static_cast<uint32_t>(e.significand >> 40 & 0x7fffff));
+      return float_of_bits(sign | 0x7fc00000u |
+                           static_cast<uint32_t>(e.significand >> 40 & 0x7fffff));
     case Kind::kFinite:
       break;
   }
@@ -282,12 +284,12 @@ float store(Intermediate value) {
     kept >>= 1;
     ++last_bit;
   }
-  if (kept == 0) return std::bit_cast<float>(sign);
-  if ((kept & 0x800000) == 0) return std::bit_cast<float>(sign | static_cast<uint32_t>(kept));
+  if (kept == 0) return float_of_bits(sign);
+  if ((kept & 0x800000) == 0) return float_of_bits(sign | static_cast<uint32_t>(kept));
   const int biased = last_bit + 150;
-  if (biased >= 0xff) return std::bit_cast<float>(sign | 0x7f800000u);
-  return std::bit_cast<float>(sign | static_cast<uint32_t>(biased) << 23 |
-                              (static_cast<uint32_t>(kept) & 0x7fffff));
+  if (biased >= 0xff) return float_of_bits(sign | 0x7f800000u);
+  return float_of_bits(sign | static_cast<uint32_t>(biased) << 23 |
+                       (static_cast<uint32_t>(kept) & 0x7fffff));
 }
 
 }  // namespace veltrano
