@@ -2,7 +2,8 @@
 // queue as a front end would feed it: read in pieces of 1 to 16 bytes, as a
 // script (even length) or as a terminal, where ESC and a byte are an Alt chord
 // (odd length). Whenever the screen is shown, it is checked: the cursor
-// stays on it, and wherever the value panel or the table shows, every
+// stays on it, and wherever the value panel or the table shows (on a screen
+// that cannot hold typed text), every
 // blank-separated field of it is number text in its place (never "inf" or
 // "nan"), the unit words included, all nine times and all nine speeds.
 #include <cstddef>
@@ -104,9 +105,20 @@ void check_table(const veltrano::Screen& screen) {
   for (const std::string& field : table) require(field == "----" || is_number(field, true));
 }
 
+// Typed text stays on the screen only while an answer is edited (the cursor
+// shown) and on the break's last screen; elsewhere every cell is the program's
+// own, so typed text cannot pass for a value panel or a table.
+bool may_show_typed_text(const veltrano::Screen& screen) {
+  if (screen.cursor_visible()) return true;
+  for (int row = 1; row <= veltrano::Screen::kRows; ++row)
+    if (screen.row_text(row).find("Press any key to return to system") != std::string::npos)
+      return true;
+  return false;
+}
+
 void check(const veltrano::Screen& screen) {
   require(screen.row() >= 1 && screen.row() <= 25 && screen.column() >= 1 && screen.column() <= 81);
-  if (!starts_with(screen.row_text(5), "       LAP TIME = ")) return;
+  if (may_show_typed_text(screen) || !starts_with(screen.row_text(5), "       LAP TIME = ")) return;
   const bool main_screen = starts_with(screen.row_text(13), "  PRESS KEY TO SELECT");
   const bool table = starts_with(screen.row_text(12), "                     LAP TIME, seconds");
   if (main_screen || table) check_value_panel(screen);
