@@ -1,16 +1,17 @@
-// Arbitrary key streams into prompted input: the screen stays 25 x 80, the
-// cursor stays on it, and the answer never passes 255 characters.
+// Arbitrary key streams into the line editor, answer after answer as prompted
+// input asks: the cursor stays on the screen, and whenever a key is asked for
+// the answer holds at most 255 characters with the editing position inside it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <optional>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/key.h"
 #include "console/line_editor.h"
-#include "console/program_exit.h"
-#include "console/prompted_input.h"
+#include "console/number_answer.h"
 
 namespace {
 
@@ -22,12 +23,16 @@ class FuzzKeys : public veltrano::KeySource {
  public:
   FuzzKeys(const uint8_t* data, size_t size) {
     for (size_t i = 0; i + 1 < size; i += 2) {
-      const veltrano::Key key =
-          data[i + 1] & 1 ? veltrano::Key{256 + data[i] % 40} : veltrano::Key{data[i]};
+      veltrano::Key key = data[i];
+      if (data[i + 1] & 1) key = 256 + data[i] % 40;                   // a named key
+      if (data[i + 1] & 4) key = veltrano::typed_glyph(data[i] % 32);  // a glyph typed as text
       keys_.push_back({key, (data[i + 1] & 2) != 0});
     }
   }
+  // The editor whose answer is checked whenever a key is asked for.
+  void watch(const veltrano::LineEditor* editor) { editor_ = editor; }
   veltrano::Key wait_key() override {
+    check_answer();
     if (keys_.empty()) throw OutOfKeys{};
     const veltrano::Key key = keys_.front().key;
     keys_.pop_front();
@@ -42,12 +47,19 @@ class FuzzKeys : public veltrano::KeySource {
     while (key_waiting()) keys_.pop_front();
   }
 
+  void check_answer() const {
+    if (!editor_) return;
+    const size_t length = editor_->answer().size();
+    if (length > veltrano::LineEditor::kMaxAnswer || editor_->position() > length) std::abort();
+  }
+
  private:
   struct Typed {
     veltrano::Key key;
     bool typed_ahead;
   };
   std::deque<Typed> keys_;
+  const veltrano::LineEditor* editor_ = nullptr;
 };
 
 class CheckingDisplay : public veltrano::Display {
@@ -67,10 +79,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   veltrano::Console console(keys, display, [](std::chrono::milliseconds) {});
   // Start low on the screen so that long answers and refusals scroll.
   console.screen().set_cursor(size > 0 ? 1 + data[0] % 25 : 10, 1);
+  veltrano::Screen& screen = console.screen();
   try {
-    for (;;) veltrano::ask_number(console, "  LAP TIME IN seconds");
+    for (;;) {
+      screen.put(std::string_view("  LAP TIME IN seconds? "));
+      veltrano::LineEditor editor(console);
+      keys.watch(&editor);
+      const veltrano::LineEditor::Outcome outcome = editor.edit();
+      keys.check_answer();
+      keys.watch(nullptr);
+      if (outcome.broken) break;
+      screen.end_line();
+      if (veltrano::convert_number(outcome.answer).status !=
+          veltrano::NumberAnswer::Status::kAccepted)
+        screen.write_line("Redo from start");
+    }
   } catch (const OutOfKeys&) {
-  } catch (const veltrano::ProgramExit&) {
   }
   console.present();
   return 0;

@@ -10,6 +10,7 @@
 #include <exception>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "app/calculator.h"
 #include "app/command_line.h"
@@ -48,9 +49,9 @@ int run_headless(bool utf8) {
   veltrano::HeadlessDisplay display;
   Console console(keys, display, [](std::chrono::milliseconds) {});  // a script needs no pause
   std::string failure;
-  int status = run_calculator(console, failure);
-  if (!veltrano::print_screen(console.shown())) status = 1;
-  return report(status, failure);
+  const int status = run_calculator(console, failure);
+  const std::string write_failure = veltrano::print_screen(console.shown());
+  return report(report(status, failure), write_failure);
 }
 
 int run_terminal(bool utf8) {
@@ -63,7 +64,10 @@ int run_terminal(bool utf8) {
       return session.problem_status();
     }
     veltrano::CursesTerminal terminal(utf8);
-    veltrano::InputKeys keys(terminal, terminal.key_decoder());
+    veltrano::KeyDecoder decoder = terminal.key_decoder();
+    // A terminal has typing speed: ESC and a byte within its escape timeout are Alt with that key.
+    decoder.set_escape_then_byte(veltrano::EscapeThenByte::kAltChord);
+    veltrano::InputKeys keys(terminal, std::move(decoder));
     Console console(keys, terminal,
                     [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); });
     keys.on_resize([&console] { console.redraw(); });

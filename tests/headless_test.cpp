@@ -1,6 +1,9 @@
 // The whole program, run headless: key scripts in, whole screens out,
 // compared with golden screens. VELTRANO_UPDATE_GOLDEN=1 writes them afresh.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -52,6 +55,17 @@ const Script kScripts[] = {
     {"break_while_typing", "i\r112\x03x"},
     {"function_key_line", "i\r1\x14"},
     {"editing_keys", "i\r1one two\x1b[1;5D\x1b[2~X\x1b[H\x1b[3~\x1b[F!"},
+    // § (code 21, as Ctrl-U) typed in an answer is a character after the number.
+    {"glyph_typed_in_an_answer",
+     "i\r1212\xc2\xa7"
+     "3\r"},
+    // ← (code 27, as ESC), § and ♥ (3, as Ctrl-C) at the menu, then ← as any key.
+    {"glyphs_at_the_menu",
+     "i\r\xe2\x86\x90\xc2\xa7\xe2\x99\xa5h\xe2\x86\x90"
+     "145\r"},
+    {"mouse_and_paste_swallowed", "i\r1\x1b[M !!\x1b[<0;5;5M\x1b[200~12.5\x1b[201~\r"},
+    // No timing in a script: ESC then a byte is ESC (clearing the answer), then the byte.
+    {"escape_then_a_byte_is_two_keys", "i\r112\x1bx5\r"},
 };
 
 class Headless : public ::testing::TestWithParam<Script> {};
@@ -91,6 +105,74 @@ TEST(HeadlessRun, ManyPageVisitsAndEntriesEndCleanly) {
   const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, keys);
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.output.find("LAP TIME =  0:45.0"), std::string::npos);
+}
+
+TEST(HeadlessRun, FailedReadsAndWritesAreSaidAndEndWithStatus1) {
+  struct Case {
+    const char* redirections;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"< /", "veltrano: reading standard input: Is a directory\n"},
+      {"<&-", "veltrano: reading standard input: Bad file descriptor\n"},          // closed
+      {"0>/dev/null", "veltrano: reading standard input: Bad file descriptor\n"},  // write-only
+      {">&-", "veltrano: writing standard output: Bad file descriptor\n"},
+      {"> /dev/full", "veltrano: writing standard output: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    const testing::ProgramRun run =
+        run_program(VELTRANO_PROGRAM, "i\r", "LC_ALL=C.UTF-8", c.redirections);
+    EXPECT_EQ(run.status, 1) << c.redirections;
+    EXPECT_EQ(run.errors, c.errors) << c.redirections;
+  }
+}
+
+// Whether the process sleeps in the program (past its exec): waiting for input.
+bool asleep_in_program(pid_t pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  const std::string command_line = read_file(proc + "/cmdline");         // NUL-separated
+  if (command_line.rfind(std::string("sh\0", 3), 0) == 0) return false;  // not yet exec'd
+  if (command_line.find(VELTRANO_PROGRAM) == std::string::npos) return false;
+  const std::string stat = read_file(proc + "/stat");
+  const size_t after_name = stat.rfind(") ");
+  return after_name != std::string::npos && stat[after_name + 2] == 'S';
+}
+
+// Standard input left non-blocking and still empty: the program waits for its
+// keys and does not take the empty pipe for the end.
+TEST(HeadlessRun, ANonBlockingInputIsWaitedOn) {
+  int keys[2];
+  ASSERT_EQ(pipe(keys), 0);
+  char output[] = "/tmp/veltrano-test-XXXXXX";
+  const int output_fd = mkstemp(output);
+  ASSERT_GE(output_fd, 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(keys[0], STDIN_FILENO);
+    dup2(output_fd, STDOUT_FILENO);
+    close(keys[0]);
+    close(keys[1]);
+    fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    const std::string command = "exec " VELTRANO_PROGRAM_LAUNCHER " '" VELTRANO_PROGRAM "'";
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(keys[0]);
+  close(output_fd);
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && !asleep_in_program(pid)) {
+  }
+  EXPECT_EQ(ended, 0) << "ended on an empty non-blocking input";
+  const std::string typed = "i\r145\r";
+  EXPECT_EQ(write(keys[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  close(keys[1]);
+  if (ended == 0) waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(read_file(output).find("LAP TIME =  0:45.0"), std::string::npos);
+  std::remove(output);
 }
 
 }  // namespace

@@ -21,11 +21,14 @@ class FakeInput : public ByteInput {
   void event(InputRead::Kind kind) { reads_.push_back({kind, {}}); }
   InputRead read(std::span<char> buffer, std::optional<milliseconds>) override {
     if (reads_.empty()) return {ends_ ? InputRead::kEnded : InputRead::kNothing};
-    Read next = reads_.front();
-    reads_.pop_front();
-    next.text.copy(buffer.data(), next.text.size());
-    return {next.kind, next.text.size()};
+    Read& next = reads_.front();
+    const InputRead::Kind kind = next.kind;
+    const size_t size = next.text.copy(buffer.data(), buffer.size());
+    next.text.erase(0, size);  // what did not fit comes with the next read
+    if (next.text.empty()) reads_.pop_front();
+    return {kind, size};
   }
+  size_t reads_left() const { return reads_.size(); }
   std::optional<milliseconds> sequence_timeout() const override { return sequence_timeout_; }
   bool ends_ = true;
 
@@ -98,6 +101,27 @@ TEST(InputKeys, DiscardDropsWhatIsWaitingAndNothingLater) {
   EXPECT_FALSE(keys.key_waiting());
   input.bytes("7");
   EXPECT_EQ(keys.poll_key(), '7');
+}
+
+// A script whose every read ends inside a sequence: finishing one must not take
+// in the rest of the script, or its keys pile up without bound.
+TEST(InputKeys, FinishingASequenceReadsNoFurther) {
+  FakeInput input(std::nullopt);
+  for (int i = 0; i < 100; ++i) input.bytes(std::string(4095, 'x') + "\x1b");
+  InputKeys keys(input, KeyDecoder(true));
+  EXPECT_EQ(keys.wait_key(), 'x');
+  EXPECT_GE(input.reads_left(), 98u);
+}
+
+// A break in a long script: the keys are dropped as they are read.
+TEST(InputKeys, DiscardingDropsTheWholeWaitingScript) {
+  FakeInput input(std::nullopt);
+  for (int i = 0; i < 100; ++i) input.bytes(std::string(4096, 'x'));
+  input.ends_ = true;
+  InputKeys keys(input, KeyDecoder(true));
+  keys.discard_waiting_keys();
+  EXPECT_EQ(input.reads_left(), 0u);
+  EXPECT_THROW(keys.wait_key(), ProgramExit);
 }
 
 }  // namespace

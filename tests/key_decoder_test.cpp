@@ -9,8 +9,9 @@
 namespace veltrano {
 namespace {
 
-std::vector<Key> decode(const std::string& bytes, bool utf8 = true) {
-  KeyDecoder decoder(utf8);
+std::vector<Key> decode(const std::string& bytes, bool utf8 = true,
+                        EscapeThenByte escape_then_byte = EscapeThenByte::kTwoKeys) {
+  KeyDecoder decoder(utf8, escape_then_byte);
   std::deque<Key> keys;
   decoder.feed(bytes, keys);
   decoder.flush(keys);
@@ -73,13 +74,68 @@ TEST(KeyDecoder, BytesToKeys) {
       {"\x1b[1;", {kEscape, '[', '1', ';'}},
       {"\x1b[1\x1b[A", {kKeyUnknown, kKeyUp}},  // a new ESC ends a broken sequence
       {"\xc3\xa9", {0x82}},                     // é has a code page 437 glyph
-      {"\xe2\x98\xba", {1}},                    // so has the smiling face, code 1
+      {"\xe2\x98\xba", {typed_glyph(1)}},       // so has the smiling face, code 1
       {"\xe2\x82\xac", {kKeyUnknown}},          // the euro sign has none
       {"\xc3", {kKeyUnknown}},                  // cut short
       {"\xc3x", {kKeyUnknown, 'x'}},            // broken
       {"\xff", {kKeyUnknown}},                  // never starts a UTF-8 character
+      // Typed characters whose glyph has a control key's code stay characters.
+      {"\xc2\xa7", {typed_glyph(21)}},       // § (Shift-3 in Germany), not Ctrl-U
+      {"\xe2\x99\xa5", {typed_glyph(3)}},    // ♥, not Ctrl-C
+      {"\xe2\x86\x90", {typed_glyph(27)}},   // ←, not ESC
+      {"\xe2\x99\xaa", {typed_glyph(13)}},   // ♪, not Enter
+      {"\xc2\xb6", {typed_glyph(20)}},       // ¶, not Ctrl-T
+      {"\xe2\x97\x98", {typed_glyph(8)}},    // ◘, not Backspace
+      {"\xe2\x97\x8b", {typed_glyph(9)}},    // ○, not Tab
+      {"\xe2\x8c\x82", {typed_glyph(127)}},  // ⌂
+      {"\xe2\x96\xbc", {typed_glyph(31)}},   // ▼, the last low glyph
+      // Mouse reports and paste markers are no keys; pasted text is typed.
+      {"\x1b[M !!", {}},               // X10 mouse: button and position bytes
+      {"\x1b[M\xff\x1b\xc3x", {'x'}},  // its three bytes are taken whatever they are
+      {"\x1b[<0;12;5M", {}},           // SGR mouse press
+      {"\x1b[<0;12;5m1", {'1'}},       // and release
+      {"\x1b[200~1.5\r\x1b[201~", {'1', '.', '5', kEnter}},
+      {"\x1b[M !", {}},              // cut short: dropped, not typed
+      {"\x1b[202~", {kKeyUnknown}},  // no marker
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
+}
+
+// A terminal: ESC and a byte within the escape timeout are Alt and that key.
+TEST(KeyDecoder, AltChords) {
+  struct Case {
+    std::string bytes;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"\x1b"
+       "a",
+       {kKeyAlt}},
+      {"\x1b"
+       "A1",
+       {kKeyAlt, '1'}},
+      {"\x1bx\x1b", {kKeyAlt, kEscape}},
+      {"\x1b\r", {kKeyAlt}},              // Alt-Enter
+      {"\x1b\x7f", {kKeyAlt}},            // Alt-Backspace
+      {"\x1b\x03", {kKeyAlt}},            // Alt-Ctrl-C is no break
+      {"\x1b\xc3\xa9x", {kKeyAlt, 'x'}},  // Alt-é: one key for the whole character
+      {"\x1b\xe2\x86\x90", {kKeyAlt}},    // Alt-←
+      {"\x1b\xc3", {kKeyAlt}},            // cut short
+      {"\x1b\xc3x", {kKeyAlt, 'x'}},      // broken
+      {"\x1b\xff", {kKeyAlt}},
+      {"\x1b[", {kKeyAlt}},              // Alt-[ alone, once the timeout has passed
+      {"\x1bO", {kKeyAlt}},              // Alt-O
+      {"\x1b[1;", {kKeyAlt, '1', ';'}},  // a sequence cut short: Alt-[ and what followed
+      {"\x1b", {kEscape}},               // ESC alone is still ESC
+      {"\x1b\x1b", {kEscape, kEscape}},  // and ESC begins a sequence of its own
+      {"\x1b[A", {kKeyUp}},              // sequences are still keys
+      {"\x1b[M !!", {}},
+      {"\x1b[200~x\x1b[201~", {'x'}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(decode(c.bytes, true, EscapeThenByte::kAltChord), c.keys)
+        << testing::PrintToString(c.bytes);
+  EXPECT_EQ(decode("\x1b\xe9", false, EscapeThenByte::kAltChord), std::vector<Key>{kKeyAlt});
 }
 
 TEST(KeyDecoder, HighBytesAreCodesOutsideUtf8) {

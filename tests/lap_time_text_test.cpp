@@ -21,6 +21,8 @@ TEST(LapTimeText, Table) {
       {10.0f, " 0:10.0"},
       {45.25f, " 0:45.3"},  // ten to the power 1 is exactly 10
       {45.3f, " 0:45.3"},
+      {45.1f, " 0:45.1"},  // held below 45.1, it passes rule f's bounds: no ".0" behind
+      {12.1f, " 0:12.1"},  // held above 12.1
       {59.94f, " 0:59.9"},
       {65.3f, " 1:05.3"},
       {72.0f, " 1:12.0"},

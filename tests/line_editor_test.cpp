@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,17 @@ TEST(LineEditor, Keys) {
       {"control characters that type",
        key_script({1, 4, 15, 16, 17, 19, 22, 26, 127}),
        {"\x01\x04\x0f\x10\x11\x13\x16\x1a\x7f", 9, false, 0}},
+      // Characters typed as text whose glyphs carry control keys' codes: § ♥ ← ♪ ◘ ○ ¶
+      {"typed glyphs are characters",
+       key_script({"1", typed_glyph(21), typed_glyph(3), typed_glyph(27), typed_glyph(13),
+                   typed_glyph(8), typed_glyph(9), typed_glyph(20)}),
+       {"1\x15\x03\x1b\x0d\x08\x09\x14", 8, false, 0}},
+      {"a typed glyph overwrites",
+       key_script({"abc", kKeyHome, typed_glyph(21)}),
+       {"\x15"
+        "bc",
+        1, false, 0}},
+      {"Alt chords ring", key_script({"ab", kKeyAlt, kKeyAlt}), {"ab", 2, false, 2}},
       {"F1 to F12 do nothing", key_script({"a", kKeyF1, kKeyF12}), {"a", 1, false, 0}},
       {"keys that ring",
        key_script({"a", kKeyUp, kKeyDown, kKeyCtrlHome, kKeyCtrlPgDn, 7, 12, 30, 31, kKeyPgUp,
@@ -109,6 +122,65 @@ TEST(LineEditor, Keys) {
     EXPECT_EQ(got.insert, c.expected.insert) << c.name;
     EXPECT_EQ(got.bells, c.expected.bells) << c.name;
   }
+}
+
+TEST(LineEditor, TypedGlyphsGoInWithTheirGroupAndShowTheirCode) {
+  TestConsole t;
+  t.screen().set_cursor(10, 1);
+  t.keys.type(key_script({"12", typed_glyph(21), "3", typed_glyph(20), typed_glyph(13)}));
+  LineEditor editor(t.console);
+  EXPECT_THROW(editor.edit(), ScriptEnded);
+  t.console.present();
+  EXPECT_EQ(editor.answer(),
+            "12\x15"
+            "3\x14\x0d");
+  EXPECT_EQ(t.console.display_updates(), 2);  // before the first key, then one group
+  EXPECT_EQ(t.screen().cell(10, 3).code, 21);
+  EXPECT_FALSE(t.screen().function_key_line());  // ¶ is not Ctrl-T
+}
+
+// Notes how the console's cursor stands whenever a key is waited for.
+class CursorWatch : public KeySource {
+ public:
+  struct Cursor {
+    bool visible;
+    CursorShape shape;
+    bool operator==(const Cursor&) const = default;
+  };
+
+  explicit CursorWatch(KeySource& keys) : keys_(keys) {}
+  void watch(const Screen& screen) { screen_ = &screen; }
+  Key wait_key() override {
+    seen.push_back({screen_->cursor_visible(), screen_->cursor_shape()});
+    return keys_.wait_key();
+  }
+  std::optional<Key> poll_key() override { return keys_.poll_key(); }
+  bool key_waiting() override { return keys_.key_waiting(); }
+  void discard_waiting_keys() override { keys_.discard_waiting_keys(); }
+
+  std::vector<Cursor> seen;
+
+ private:
+  KeySource& keys_;
+  const Screen* screen_ = nullptr;
+};
+
+TEST(LineEditor, CursorShapeAndVisibilityInEachMode) {
+  testing::ScriptedKeys script;
+  for (const Key key : key_script({"1", kKeyIns, "2", kKeyLeft, "3", 18, kKeyEnd, "\r"}))
+    script.type(std::vector<Key>{key});
+  CursorWatch keys(script);
+  testing::NullDisplay display;
+  Console console(keys, display, [](std::chrono::milliseconds) {});
+  keys.watch(console.screen());
+  LineEditor(console).edit();
+  constexpr CursorWatch::Cursor kUnderline{true, CursorShape::kUnderline};
+  constexpr CursorWatch::Cursor kBlock{true, CursorShape::kBlock};
+  // Before 1, Ins, 2, Left (which ends insert mode), 3, Ctrl-R, End, Enter.
+  EXPECT_EQ(keys.seen,
+            (std::vector<CursorWatch::Cursor>{kUnderline, kUnderline, kBlock, kBlock, kUnderline,
+                                              kUnderline, kBlock, kUnderline}));
+  EXPECT_FALSE(console.screen().cursor_visible());  // hidden once the answer is taken
 }
 
 TEST(LineEditor, TheAnswerHoldsAt255Characters) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "support/text.h"
 
 namespace veltrano {
 namespace {
@@ -95,8 +96,7 @@ TEST(Mask, RefusesInvalidMasks) {
 
 // The row as written, trailing blanks removed.
 std::string row_of(const Screen& screen, int row) {
-  std::string text = screen.row_text(row);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
+  return testing::without_trailing_blanks(screen.row_text(row));
 }
 
 TEST(MaskedLine, WorkedLines) {

@@ -175,11 +175,16 @@ TEST(PlainNumberText, MatchesExactReferenceOverRandomSingles) {
   std::mt19937 random(20261223);
   std::uniform_int_distribution<uint32_t> any_bits;
   int checked = 0;
+  int wrong = 0;
   const auto check = [&](uint32_t bits) {
     const float value = float_of_bits(bits);
-    if (!std::isfinite(value)) return;
-    ASSERT_EQ(plain_number_text(value), reference_plain_text(value)) << "bits " << std::hex << bits;
+    if (!std::isfinite(value) || wrong >= 5) return;  // five mismatches tell enough
     ++checked;
+    const std::string text = plain_number_text(value);
+    const std::string expected = reference_plain_text(value);
+    if (text == expected) return;
+    ++wrong;
+    ADD_FAILURE() << "bits " << std::hex << bits << ": " << text << " instead of " << expected;
   };
   for (int i = 0; i < 20000; ++i) check(any_bits(random));     // every exponent, both signs
   for (uint32_t i = 0; i < 2000; ++i) check(i);                // smallest subnormals
@@ -188,6 +193,7 @@ TEST(PlainNumberText, MatchesExactReferenceOverRandomSingles) {
     check(bits_of(std::uniform_real_distribution<float>(-1e7f, 1e7f)(random)));
     check(bits_of(std::uniform_real_distribution<float>(0.001f, 1.0f)(random)));
   }
+  EXPECT_EQ(wrong, 0);
   EXPECT_GT(checked, 30000);
 }
 

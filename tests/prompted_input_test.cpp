@@ -173,10 +173,9 @@ TEST(PromptedInput, AnEditingKeyWaitsForTheGroupBeforeIt) {
   TestConsole t;
   t.screen().set_cursor(10, 1);
   t.keys.type(key_script({"abc", kBackspace, "de\r"}));
-  float answer = 0;
-  EXPECT_THROW(answer = ask_number(t.console, kPrompt), ScriptEnded);  // 'abde' is refused
-  EXPECT_EQ(answer, 0.0f);
+  EXPECT_THROW(ask_number(t.console, kPrompt), ScriptEnded);
   EXPECT_EQ(t.row(10), "  LAP TIME IN seconds? abde");
+  EXPECT_EQ(t.row(12), "Redo from start");  // 'abde' is refused
 }
 
 TEST(PromptedInput, BreakEndsTheProgram) {

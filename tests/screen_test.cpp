@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "support/text.h"
+
 namespace veltrano {
 namespace {
 
 std::string trimmed_row(const Screen& screen, int row) {
-  std::string text = screen.row_text(row);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
+  return testing::without_trailing_blanks(screen.row_text(row));
 }
 
 TEST(Screen, StartsLightGreyOnBlackAndClearsInTheCurrentColours) {

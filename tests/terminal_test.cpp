@@ -10,8 +10,10 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -127,8 +129,13 @@ TEST_P(Terminal, TwentyFourRowsShowRows1To24) {
   std::string last;
   EXPECT_TRUE(tmux.wait_for_screen([&](const std::string& s) { return s == first_24; }, &last))
       << last;
-  tmux.send("1 C-t");  // row 25 is not shown: nothing else moves
-  EXPECT_TRUE(tmux.wait_for_text("LAP TIME IN seconds?"));
+  tmux.send("1 C-t 5");                // row 25 is not shown: nothing else moves
+  std::string with_prompt = first_24;  // row 10, empty on the main screen, gets the prompt
+  size_t row_10 = 0;
+  for (int row = 1; row < 10; ++row) row_10 = with_prompt.find('\n', row_10) + 1;
+  with_prompt.insert(row_10, "  LAP TIME IN seconds? 5");
+  EXPECT_TRUE(tmux.wait_for_screen([&](const std::string& s) { return s == with_prompt; }, &last))
+      << last;
   tmux.send("Enter Escape");
   EXPECT_EQ(tmux.wait_for_exit(), 0);
 }
@@ -200,6 +207,78 @@ TEST(TerminalRefused, UnusableTerminalsAreRefusedWithStatus2) {
     EXPECT_EQ(tmux.wait_for_exit(), 2) << command;
     EXPECT_TRUE(tmux.modes_restored()) << command;
   }
+}
+
+// Alt chords are keys without a character code: nothing at the menu (Alt-A
+// quit once, as ESC and A), the bell in an answer. A typed § is a character.
+TEST_P(Terminal, AltChordsAndTypedGlyphs) {
+  TmuxSession tmux(program(), 80, 25, term());
+  answer_english(tmux);
+  ASSERT_TRUE(tmux.wait_for_text("(ESC) QUIT"));
+  tmux.send("M-a M-x");
+  tmux.send("1");
+  ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds?"));
+  tmux.send("4 M-x 5 M-Enter");
+  tmux.send_literal("\xc2\xa7");
+  EXPECT_TRUE(tmux.wait_for_text("LAP TIME IN seconds? 45\xc2\xa7"));
+  tmux.send("Enter");
+  EXPECT_TRUE(tmux.wait_for_text("Redo from start"));
+  const auto bells = [](const std::string& out) {
+    return std::count(out.begin(), out.end(), '\a');
+  };
+  EXPECT_TRUE(tmux.wait_for_output([&](const std::string& out) {
+    return out.find("Redo from start") != std::string::npos && bells(out) >= 2;
+  }));
+  EXPECT_EQ(bells(tmux.output()), 2);  // Alt-X and Alt-Enter in the answer
+  tmux.send("Enter Escape");
+  EXPECT_EQ(tmux.wait_for_exit(), 0);
+}
+
+// The cursor as the terminal shows it: hidden at the menu, an underline while
+// an answer is overwritten, a block in insert mode.
+TEST_P(Terminal, CursorShapeAndVisibilityInEachMode) {
+  // Where the terminal can set a shape, its own sequence; elsewhere normal and very visible.
+  const bool has_shapes = std::string(term()) == "tmux-256color";
+  const std::string underline = has_shapes ? "\x1b[4 q" : "\x1b[34h";
+  const std::string block = has_shapes ? "\x1b[2 q" : "\x1b[34l";
+  const auto last_shape_is = [&](const std::string& shape) {
+    return [&, shape](const std::string& out) {
+      const size_t u = out.rfind(underline);
+      const size_t b = out.rfind(block);
+      const size_t last = u == std::string::npos ? b : b == std::string::npos ? u : std::max(u, b);
+      return last != std::string::npos && out.compare(last, shape.size(), shape) == 0;
+    };
+  };
+  TmuxSession tmux(program(), 80, 25, term());
+  answer_english(tmux);
+  ASSERT_TRUE(tmux.wait_for_text("(ESC) QUIT"));
+  EXPECT_EQ(tmux.tmux("display -p '#{cursor_flag}'"), "0\n");
+  tmux.send("1");
+  ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds?"));
+  EXPECT_TRUE(tmux.wait_for_output(last_shape_is(underline)));
+  EXPECT_EQ(tmux.tmux("display -p '#{cursor_flag}'"), "1\n");
+  tmux.send("IC 7");
+  ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds? 7"));
+  EXPECT_TRUE(tmux.wait_for_output(last_shape_is(block)));
+  tmux.send("Left 8");  // Left ends insert mode
+  ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds? 8"));
+  EXPECT_TRUE(tmux.wait_for_output(last_shape_is(underline)));
+  tmux.send("Enter");
+  ASSERT_TRUE(tmux.wait_for_text("LAP TIME =  0:08"));
+  EXPECT_EQ(tmux.tmux("display -p '#{cursor_flag}'"), "0\n");
+  tmux.send("Escape");
+  EXPECT_EQ(tmux.wait_for_exit(), 0);
+}
+
+TEST(TmuxHarness, FindsTheProgramsPid) {
+  TmuxSession tmux(program(), 80, 25, "tmux-256color");
+  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
+  const std::string pid = tmux.program_pid();
+  ASSERT_FALSE(pid.empty());
+  EXPECT_EQ(pid.find_first_not_of("0123456789"), std::string::npos) << pid;
+  EXPECT_EQ(std::filesystem::read_symlink("/proc/" + pid + "/exe"),
+            std::filesystem::canonical(VELTRANO_PROGRAM));
+  tmux.send("Escape");
 }
 
 // Options are answered before the terminal is touched: no screen drawn, modes as they were.

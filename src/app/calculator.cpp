@@ -23,8 +23,10 @@ int Calculator::run() {
     }
     // Blocks until a key comes: nothing happens between key presses.
     const Key key = console_.wait_key();
-    if (!has_character_code(key)) {
-      next = Next::kMainLoop;  // extended keys change nothing, not even the screen
+    if (!has_character_code(key) || is_typed_glyph(key)) {
+      // Extended keys change nothing, not even the screen; nor does a character
+      // such as ← typed as text, though its code is ESC's.
+      next = Next::kMainLoop;
       continue;
     }
     next = dispatch(key);

@@ -27,9 +27,13 @@ std::string seconds_part(float seconds, float decimals) {
   if (L{seconds} < 1.0f) return decimals > 0.0f ? joined("00", trimmed_text(seconds)) : "00";
   if (L{seconds} < 10.0f) return joined("0", trimmed_text(seconds));
   const L whole = floor_of(L{seconds});
-  if (whole > L{seconds} - L{tenth} && whole < L{seconds} + L{tenth} && decimals == 1.0f)
-    return joined(trimmed_text(seconds), ".0");
-  return trimmed_text(seconds);
+  const std::string text = trimmed_text(seconds);
+  // The bounds are meant to catch whole seconds, but a time held just below a
+  // tenth past one (45.1) passes them too; it keeps its own tenth, never "45.1.0".
+  if (whole > L{seconds} - L{tenth} && whole < L{seconds} + L{tenth} && decimals == 1.0f &&
+      text.find('.') == std::string::npos)
+    return joined(text, ".0");
+  return text;
 }
 
 std::string minutes_part(float minutes) {

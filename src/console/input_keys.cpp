@@ -50,7 +50,9 @@ void InputKeys::finish_sequence() {
   const std::optional<milliseconds> timeout = input_.sequence_timeout();
   while (decoder_.pending() && !ended_) {
     if (timeout && timeout->count() == 0) break;
-    const InputRead read = input_.read(buffer_, timeout);
+    // One byte at a time: what comes after the sequence waits for its turn, so a
+    // script cannot pile up keys by ending every read inside a sequence.
+    const InputRead read = input_.read(std::span(buffer_, 1), timeout);
     if (read.kind != InputRead::kBytes) {
       decoder_.flush(keys_);  // the input paused: what is open was typed as it stands
       take(read);

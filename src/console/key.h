@@ -1,5 +1,7 @@
-// A key is a character code (0..255) or a named key without one.
+// A key is a character code (0..255), a typed glyph, or a named key without one.
 #pragma once
+
+#include <cstdint>
 
 namespace veltrano {
 
@@ -27,7 +29,15 @@ enum NamedKey : Key {
   kKeyF12 = kKeyF1 + 11,
   kKeyBreak,
   kKeyUnknown,  // a sequence or character that names no key we know
+  kKeyAlt,      // Alt held with any key: a key without a character code
 };
+
+// A character typed as text whose code is also a control key's: the glyph of
+// 21 is §, which must type § and not erase the answer as Ctrl-U does. Such keys
+// carry their code above every named key.
+constexpr Key kTypedGlyph = 0x1000;
+constexpr Key typed_glyph(uint8_t code) { return kTypedGlyph + code; }
+constexpr bool is_typed_glyph(Key key) { return key >= kTypedGlyph && key <= kTypedGlyph + 255; }
 
 // Character codes the program gives a meaning to.
 enum CharacterCode : Key {
@@ -40,6 +50,12 @@ enum CharacterCode : Key {
   kEscape = 27,
 };
 
-inline bool has_character_code(Key key) { return key >= 0 && key <= 255; }
+constexpr bool has_character_code(Key key) {
+  return (key >= 0 && key <= 255) || is_typed_glyph(key);
+}
+// For a key with a character code.
+constexpr uint8_t character_code(Key key) {
+  return static_cast<uint8_t>(is_typed_glyph(key) ? key - kTypedGlyph : key);
+}
 
 }  // namespace veltrano

@@ -10,6 +10,16 @@ namespace {
 
 // Longer than any real key sequence; anything beyond is noise.
 constexpr size_t kMaxSequence = 32;
+constexpr size_t kMouseReportSize = 6;  // ESC [ M, then button, column and row
+
+// Complete sequences that are no key and must not ring as one: the mouse reports
+// (ESC [ < ... M or m) and paste markers a terminal sends when another program
+// left those modes on. Pasted text between the markers is typed as it comes.
+bool is_swallowed(std::string_view sequence) {
+  const char final_byte = sequence.back();
+  if (sequence[2] == '<') return final_byte == 'M' || final_byte == 'm';
+  return sequence == "\x1b[200~" || sequence == "\x1b[201~";
+}
 
 constexpr int kPlain = 1;  // xterm modifier parameter: none
 constexpr int kCtrl = 5;
@@ -113,12 +123,22 @@ void KeyDecoder::feed(std::string_view bytes, std::deque<Key>& keys) {
 void KeyDecoder::flush(std::deque<Key>& keys) {
   if (utf8_remaining_ > 0) {
     utf8_remaining_ = 0;
-    keys.push_back(kKeyUnknown);  // a character cut short
+    keys.push_back(alt_held_ ? kKeyAlt : kKeyUnknown);  // a character cut short
+    alt_held_ = false;
   }
   if (escape_.empty()) return;
-  const std::string typed = escape_.substr(1);
+  if (in_mouse_report()) {
+    escape_.clear();
+    return;
+  }
+  std::string typed = escape_.substr(1);
   escape_.clear();
-  keys.push_back(kEscape);
+  if (alt_chords_ && !typed.empty()) {
+    keys.push_back(kKeyAlt);
+    typed.erase(0, 1);
+  } else {
+    keys.push_back(kEscape);
+  }
   for (const char c : typed) feed_plain(static_cast<unsigned char>(c), keys);
 }
 
@@ -136,12 +156,22 @@ void KeyDecoder::feed_plain(unsigned char byte, std::deque<Key>& keys) {
       utf8_character_ = utf8_character_ << 6 | (byte & 0x3F);
       if (--utf8_remaining_ == 0) {
         const std::optional<uint8_t> code = code_of_glyph(utf8_character_);
-        keys.push_back(code ? Key{*code} : kKeyUnknown);
+        if (alt_held_) {
+          keys.push_back(kKeyAlt);
+        } else if (!code) {
+          keys.push_back(kKeyUnknown);
+        } else if (*code < 32 || *code == 127) {
+          keys.push_back(typed_glyph(*code));  // typed as text: never a control key
+        } else {
+          keys.push_back(*code);
+        }
+        alt_held_ = false;
       }
       return;
     }
     utf8_remaining_ = 0;  // broken character: report it, then read this byte afresh
-    keys.push_back(kKeyUnknown);
+    keys.push_back(alt_held_ ? kKeyAlt : kKeyUnknown);
+    alt_held_ = false;
   }
   if (byte == 0x1b) {
     escape_.assign(1, '\x1b');
@@ -152,11 +182,19 @@ void KeyDecoder::feed_plain(unsigned char byte, std::deque<Key>& keys) {
   } else if (byte < 0x80 || !utf8_) {
     keys.push_back(byte);
   } else if (byte >= 0xC2 && byte <= 0xF4) {
-    utf8_remaining_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
-    utf8_character_ = byte & (byte >= 0xF0 ? 0x07 : byte >= 0xE0 ? 0x0F : 0x1F);
+    start_character(byte);
   } else {
     keys.push_back(kKeyUnknown);  // a byte no UTF-8 character starts with
   }
+}
+
+void KeyDecoder::start_character(unsigned char lead) {
+  utf8_remaining_ = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+  utf8_character_ = lead & (lead >= 0xF0 ? 0x07 : lead >= 0xE0 ? 0x0F : 0x1F);
+}
+
+bool KeyDecoder::in_mouse_report() const {
+  return escape_.size() >= 3 && escape_[1] == '[' && escape_[2] == 'M';
 }
 
 bool KeyDecoder::is_prefix_of_sequence(std::string_view bytes) const {
@@ -167,6 +205,13 @@ bool KeyDecoder::is_prefix_of_sequence(std::string_view bytes) const {
 }
 
 void KeyDecoder::feed_escape(unsigned char byte, std::deque<Key>& keys) {
+  if (in_mouse_report()) {
+    // ESC [ M and three bytes of button and position, whatever their values: a
+    // report another program's mouse mode left on, no key.
+    escape_ += static_cast<char>(byte);
+    if (escape_.size() == kMouseReportSize) escape_.clear();
+    return;
+  }
   if (byte == 0x1b) {
     // A new ESC cuts the open sequence short: a lone ESC stays the ESC key.
     keys.push_back(escape_.size() == 1 ? Key{kEscape} : Key{kKeyUnknown});
@@ -185,10 +230,17 @@ void KeyDecoder::feed_escape(unsigned char byte, std::deque<Key>& keys) {
 
   const char introducer = escape_[1];
   if (introducer != '[' && introducer != 'O') {
-    // ESC followed by anything else: the ESC key, then that byte on its own.
     escape_.clear();
-    keys.push_back(kEscape);
-    feed_plain(byte, keys);
+    if (!alt_chords_) {
+      // The ESC key, then that byte on its own.
+      keys.push_back(kEscape);
+      feed_plain(byte, keys);
+    } else if (utf8_ && byte >= 0xC2 && byte <= 0xF4) {
+      start_character(byte);  // Alt with a character: one key once it is complete
+      alt_held_ = true;
+    } else {
+      keys.push_back(kKeyAlt);
+    }
     return;
   }
   if (escape_.size() == 2) return;
@@ -197,6 +249,7 @@ void KeyDecoder::feed_escape(unsigned char byte, std::deque<Key>& keys) {
     escape_.clear();
     return;
   }
+  if (in_mouse_report()) return;
   if (escape_.size() == 3 && byte == '[') return;  // the Linux console's ESC [ [ x
   if (escape_.size() == 4 && escape_[2] == '[') {
     keys.push_back(linux_function_key(static_cast<char>(byte)));
@@ -204,7 +257,7 @@ void KeyDecoder::feed_escape(unsigned char byte, std::deque<Key>& keys) {
     return;
   }
   if (byte >= 0x40 && byte <= 0x7E) {
-    keys.push_back(csi_key(escape_));
+    if (!is_swallowed(escape_)) keys.push_back(csi_key(escape_));
     escape_.clear();
   } else if (byte < 0x20 || byte > 0x7E || escape_.size() >= kMaxSequence) {
     // Not a well-formed sequence: drop it rather than let its bytes type text.

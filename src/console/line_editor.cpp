@@ -13,7 +13,7 @@ bool is_word_character(char c) {
 
 // Typed characters go into the answer; every other key edits it.
 bool is_typed_character(Key key) {
-  if (key >= 32 && key <= 255) return true;
+  if ((key >= 32 && key <= 255) || is_typed_glyph(key)) return true;
   // Ctrl-A, D, O, P, Q, S and Ctrl-V to Ctrl-Z type their glyphs.
   constexpr uint32_t kTypedControls = 1u << 1 | 1u << 4 | 1u << 15 | 1u << 16 | 1u << 17 |
                                       1u << 19 | 1u << 22 | 1u << 23 | 1u << 24 | 1u << 25 |
@@ -38,7 +38,7 @@ LineEditor::Outcome LineEditor::edit() {
   for (;;) {
     Key key = next_key();
     if (is_typed_character(key)) {
-      std::string group(1, static_cast<char>(key));
+      std::string group(1, static_cast<char>(character_code(key)));
       while (group.size() < kGroupSize && console_.key_waiting()) {
         const std::optional<Key> next = console_.poll_key();
         if (!next) break;
@@ -46,7 +46,7 @@ LineEditor::Outcome LineEditor::edit() {
           held_key_ = next;
           break;
         }
-        group += static_cast<char>(*next);
+        group += static_cast<char>(character_code(*next));
       }
       put_group(group);
       console_.present();  // one display update per group

@@ -5,30 +5,45 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <system_error>
 
 #include "console/screen_text.h"
 
 namespace veltrano {
 
+namespace {
+
+// Whether `fd` has something to read (or its end) within `timeout`, forever when none.
+bool wait_readable(int fd, std::optional<std::chrono::milliseconds> timeout) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, timeout ? static_cast<int>(timeout->count()) : -1) > 0;
+}
+
+}  // namespace
+
 InputRead HeadlessInput::read(std::span<char> buffer,
                               std::optional<std::chrono::milliseconds> timeout) {
-  if (timeout) {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(timeout->count())) <= 0) return {InputRead::kNothing};
-  }
+  if (timeout && !wait_readable(fd_, timeout)) return {InputRead::kNothing};
   for (;;) {
     const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
     if (n > 0) return {InputRead::kBytes, static_cast<size_t>(n)};
-    if (n < 0 && errno == EINTR) continue;
-    return {InputRead::kEnded};  // end of input, or an error that will not go away
+    if (n == 0) return {InputRead::kEnded};
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK)
+      throw std::system_error(errno, std::generic_category(), "reading standard input");
+    // Standard input left non-blocking: nothing yet is not the end.
+    if (!wait_readable(fd_, timeout)) return {InputRead::kNothing};
   }
 }
 
-bool print_screen(const Screen& screen) {
+std::string print_screen(const Screen& screen) {
   const std::string text = screen_text(screen);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0;
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) == 0 && written) return {};
+  return std::string("writing standard output: ") + std::strerror(errno);
 }
 
 }  // namespace veltrano

@@ -2,6 +2,8 @@
 // standard output.
 #pragma once
 
+#include <string>
+
 #include "console/byte_input.h"
 #include "console/display.h"
 #include "console/screen.h"
@@ -12,6 +14,7 @@ namespace veltrano {
 class HeadlessInput : public ByteInput {
  public:
   explicit HeadlessInput(int fd) : fd_(fd) {}
+  // A failed read throws std::system_error; a non-blocking input is waited on.
   InputRead read(std::span<char> buffer, std::optional<std::chrono::milliseconds> timeout) override;
   // A script has no typing speed: an ESC at the end of a read waits for the next byte.
   std::optional<std::chrono::milliseconds> sequence_timeout() const override {
@@ -29,7 +32,7 @@ class HeadlessDisplay : public Display {
   void ring_bell() override {}
 };
 
-// The screen as 25 lines of text on standard output; false when that failed.
-bool print_screen(const Screen& screen);
+// The screen as 25 lines of text on standard output; what failed, or "".
+std::string print_screen(const Screen& screen);
 
 }  // namespace veltrano

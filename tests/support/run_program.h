@@ -6,36 +6,36 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/text.h"
 
 namespace veltrano::testing {
 
 struct ProgramRun {
   int status;  // exit status, or -1 when it did not exit normally
   std::string output;
+  std::string errors;  // what it wrote on standard error
 };
 
-inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
+// `redirections` (shell text) come last, so they replace the standard ones.
 inline ProgramRun run_program(const std::string& program, const std::string& keys,
-                              const std::string& environment = "LC_ALL=C.UTF-8") {
+                              const std::string& environment = "LC_ALL=C.UTF-8",
+                              const std::string& redirections = "") {
   char dir_template[] = "/tmp/veltrano-test-XXXXXX";
   const std::string dir = mkdtemp(dir_template);
   const std::string input = dir + "/keys";
   const std::string output = dir + "/screen";
+  const std::string errors = dir + "/errors";
   std::ofstream(input, std::ios::binary) << keys;
   const std::string command = "env " + environment + " " VELTRANO_PROGRAM_LAUNCHER " '" + program +
-                              "' < '" + input + "' > '" + output + "'";
+                              "' < '" + input + "' > '" + output + "' 2> '" + errors + "' " +
+                              redirections;
   const int raw = std::system(command.c_str());
-  ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(output)};
+  ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(output), read_file(errors)};
   std::remove(input.c_str());
   std::remove(output.c_str());
+  std::remove(errors.c_str());
   rmdir(dir.c_str());
   return run;
 }

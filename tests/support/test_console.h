@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/screen_text.h"
+#include "support/text.h"
 
 namespace veltrano::testing {
 
@@ -75,10 +76,7 @@ struct TestConsole {
 
   Screen& screen() { return console.screen(); }
   // One row without its trailing blanks.
-  std::string row(int r) const {
-    std::string text = console.screen().row_text(r);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
+  std::string row(int r) const { return without_trailing_blanks(console.screen().row_text(r)); }
 };
 
 }  // namespace veltrano::testing
