@@ -17,8 +17,8 @@
 #include "console/console.h"
 #include "console/input_keys.h"
 #include "console/program_exit.h"
-#include "term/curses_terminal.h"
 #include "term/headless.h"
+#include "term/real_terminal.h"
 #include "term/terminal.h"
 
 namespace {
@@ -63,7 +63,7 @@ int run_terminal(bool utf8) {
       std::fprintf(stderr, "veltrano: %s\n", session.problem().c_str());
       return session.problem_status();
     }
-    veltrano::CursesTerminal terminal(utf8);
+    veltrano::RealTerminal terminal(utf8);
     veltrano::KeyDecoder decoder = terminal.key_decoder();
     // A terminal has typing speed: ESC and a byte within its escape timeout are Alt with that key.
     decoder.set_escape_then_byte(veltrano::EscapeThenByte::kAltChord);

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "support/run_program.h"
 
@@ -141,6 +143,8 @@ bool asleep_in_program(pid_t pid) {
 // Standard input left non-blocking and still empty: the program waits for its
 // keys and does not take the empty pipe for the end.
 TEST(HeadlessRun, ANonBlockingInputIsWaitedOn) {
+  // Under an emulator the process watched is the emulator's, not the program's.
+  if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
   int keys[2];
   ASSERT_EQ(pipe(keys), 0);
   char output[] = "/tmp/veltrano-test-XXXXXX";
@@ -163,8 +167,8 @@ TEST(HeadlessRun, ANonBlockingInputIsWaitedOn) {
   close(output_fd);
   int status = 0;
   pid_t ended = 0;
-  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && !asleep_in_program(pid)) {
-  }
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && !asleep_in_program(pid))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a look now and then, not a spin
   EXPECT_EQ(ended, 0) << "ended on an empty non-blocking input";
   const std::string typed = "i\r145\r";
   EXPECT_EQ(write(keys[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));

@@ -30,7 +30,8 @@ int main() {
   PageInput input;
   PageDisplay display;
   for (;;) {
-    InputKeys keys(input, KeyDecoder(/*utf8=*/true));
+    // Alt arrives with its key in one event: ESC and a byte together are Alt with that key.
+    InputKeys keys(input, KeyDecoder(/*utf8=*/true, EscapeThenByte::kAltChord));
     Console console(keys, display, [](std::chrono::milliseconds duration) {
       page_pause(static_cast<int>(duration.count()));
     });

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "term/curses_terminal.h"
+#include "term/real_terminal.h"
 #include "term/terminal_restore.h"
 #include "term/terminfo.h"
 
@@ -47,7 +47,7 @@ std::string unusable_terminal() {
 // screen. Without an alternate screen the program's screen is cleared instead.
 std::string reset_bytes() {
   std::string bytes = capability_text("sgr0") + capability_text("op") +
-                      CursesTerminal::cursor_shape_reset() + capability_text("cnorm");
+                      RealTerminal::cursor_shape_reset() + capability_text("cnorm");
   const std::string rmcup = capability_text("rmcup");
   bytes += rmcup.empty() ? capability_text("clear") : rmcup;
   return bytes;

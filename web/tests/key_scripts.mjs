@@ -19,17 +19,22 @@ function c_string(literal) {
   });
 }
 
-// [{ golden, keys }], keys as a byte string.
+// [{ golden, keys }], keys as a byte string. An entry's keys may be several adjacent literals,
+// over several lines, as C++ joins them; every entry of the table must be read.
 export function headless_scripts(source = process.env.VELTRANO_HEADLESS_SCRIPTS) {
   const text = fs.readFileSync(source, 'utf8');
   const block = text.match(/const Script kScripts\[\] = \{\n([\s\S]*?)\n\};/);
   if (!block) throw new Error(`no kScripts table in ${source}`);
-  const entries = block[1].split('\n').filter((line) => line.trim().startsWith('{'));
-  return entries.map((line) => {
-    const entry = line.match(/^\s*\{"(\w+)",\s*"((?:[^"\\]|\\.)*)"\},/);
-    if (!entry) throw new Error(`cannot read the script line: ${line}`);
-    return { golden: entry[1], keys: c_string(entry[2]) };
-  });
+  const table = block[1].replace(/^\s*\/\/.*$/gm, '').replace(/\/\/[^"\n]*$/gm, '');
+  const literal = '"(?:[^"\\\\]|\\\\.)*"';
+  const entry = new RegExp(`\\{\\s*"(\\w+)",\\s*((?:${literal}\\s*)+)\\},`, 'g');
+  const scripts = Array.from(table.matchAll(entry), (m) => ({
+    golden: m[1],
+    keys: Array.from(m[2].matchAll(new RegExp(literal, 'g')), (l) => c_string(l[0].slice(1, -1))).join(''),
+  }));
+  const entries = (table.match(/\{\s*"/g) || []).length;
+  if (scripts.length !== entries) throw new Error(`read ${scripts.length} of the ${entries} scripts in ${source}`);
+  return scripts;
 }
 
 // Playwright's names for the keys that send more than their character.

@@ -122,6 +122,10 @@ function golden_rows(name) {
 async function press(page, step) {
   if (step.on_screen) {
     await page.click(`#keys button:text-is("${step.on_screen}")`);
+  } else if (/^[^\x00-\x7f]$/u.test(step.press)) {
+    // A character of another layout (a German keyboard's §): its own key event, as that
+    // keyboard sends it; Playwright's US keyboard has no such key.
+    await page.evaluate((key) => window.dispatchEvent(new KeyboardEvent('keydown', { key })), step.press);
   } else {
     await page.keyboard.press(step.press);
   }
@@ -154,7 +158,10 @@ describe('headless key scripts give the golden screens', () => {
     const goldens = fs.readdirSync(kGoldenDir).filter((f) => f.endsWith('.txt')).map((f) => f.slice(0, -4));
     assert.deepEqual(scripts.map((s) => s.golden).sort(), goldens.sort());
   });
+  // Bytes only a terminal sends: a browser gives no mouse reports or paste markers as keys.
+  const terminal_only = new Set(['mouse_and_paste_swallowed']);
   for (const script of scripts) {
+    if (terminal_only.has(script.golden)) continue;
     test(script.golden, async () => {
       const page = await open_page();
       const run = await type_script(page, script.keys);
@@ -316,12 +323,23 @@ describe('the page', () => {
     await close_page(page);
   });
 
-  test('an Alt chord is ESC and then the key, as a terminal sends it', async () => {
+  test('an Alt chord is one key without a character: the bell in an answer, which stays', async () => {
     const page = await open_page();
     await type_script(page, 'i\r112');
-    await page.keyboard.press('Alt+x');  // ESC clears the answer, then x is typed
+    await page.keyboard.press('Alt+x');
     await settle(page);
-    assert.match(await prompt_row(page), /\? x *$/);
+    assert.match(await prompt_row(page), /\? 12 *$/);
+    assert.equal(await page.evaluate(() => document.body.dataset.bells), '1');
+    await close_page(page);
+  });
+
+  test('an Alt chord at the menu does nothing, and the program goes on', async () => {
+    const page = await open_page();
+    await type_script(page, 'i\r');
+    await page.keyboard.press('Alt+a');
+    await settle(page);
+    assert.equal(await page.isVisible('#again'), false);
+    assert.match(await page.evaluate(() => document.querySelectorAll('#screen .row')[12].textContent), /PRESS KEY TO SELECT/);
     await close_page(page);
   });
 

@@ -15,13 +15,13 @@
 
 namespace veltrano {
 
-class CursesTerminal : public Display, public ByteInput {
+class RealTerminal : public Display, public ByteInput {
  public:
   // How long a lone ESC waits for the rest of a sequence.
   static constexpr std::chrono::milliseconds kEscapeTimeout{25};
 
   // The terminal session must be running: its terminfo entry is drawn through.
-  explicit CursesTerminal(bool utf8);
+  explicit RealTerminal(bool utf8);
 
   // The key decoder with this terminal's own key strings added.
   KeyDecoder key_decoder() const;

@@ -1,4 +1,4 @@
-#include "term/curses_terminal.h"
+#include "term/real_terminal.h"
 
 #include <curses.h>
 #include <poll.h>
@@ -46,21 +46,21 @@ const char* capability(const char* name) {
 
 }  // namespace
 
-CursesTerminal::CursesTerminal(bool utf8)
+RealTerminal::RealTerminal(bool utf8)
     : utf8_(utf8), painter_(TerminalCapabilities::current(), utf8) {
   const char* bel = capability("bel");
   bell_ = bel != nullptr ? bel : "\a";
   take_size();
 }
 
-KeyDecoder CursesTerminal::key_decoder() const {
+KeyDecoder RealTerminal::key_decoder() const {
   KeyDecoder decoder(utf8_);
   for (const TerminalKeyName& k : kTerminalKeys)
     if (const char* sequence = capability(k.capability)) decoder.add_sequence(sequence, k.key);
   return decoder;
 }
 
-void CursesTerminal::take_size() {
+void RealTerminal::take_size() {
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     painter_.set_size(size.ws_row, size.ws_col);
@@ -71,15 +71,15 @@ void CursesTerminal::take_size() {
   painter_.set_size(height > 0 ? height : Screen::kRows, width > 0 ? width : Screen::kColumns);
 }
 
-void CursesTerminal::show(const Screen& now, const Screen* before) {
+void RealTerminal::show(const Screen& now, const Screen* before) {
   output_.clear();
   painter_.paint(now, before, output_);
   send(output_);
 }
 
-void CursesTerminal::ring_bell() { send(bell_); }
+void RealTerminal::ring_bell() { send(bell_); }
 
-void CursesTerminal::send(std::string_view bytes) const {
+void RealTerminal::send(std::string_view bytes) const {
   while (!bytes.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n > 0) {
@@ -94,8 +94,8 @@ void CursesTerminal::send(std::string_view bytes) const {
   }
 }
 
-InputRead CursesTerminal::read(std::span<char> buffer,
-                               std::optional<std::chrono::milliseconds> timeout) {
+InputRead RealTerminal::read(std::span<char> buffer,
+                             std::optional<std::chrono::milliseconds> timeout) {
   using Clock = std::chrono::steady_clock;
   for (;;) {
     const TerminalEvents events = take_terminal_events();
@@ -143,7 +143,7 @@ InputRead CursesTerminal::read(std::span<char> buffer,
   }
 }
 
-std::string CursesTerminal::cursor_shape_reset() {
+std::string RealTerminal::cursor_shape_reset() {
   const char* ss = capability("Ss");
   if (ss == nullptr) return {};
   // DECSCUSR 0 is the user's own shape; Se often names a fixed one instead.
