@@ -142,9 +142,6 @@ class FuzzInput : public veltrano::ByteInput {
     if (terminal_) return std::chrono::milliseconds(25);
     return std::nullopt;
   }
-  veltrano::EscapeThenByte escape_then_byte() const {
-    return terminal_ ? veltrano::EscapeThenByte::kAltChord : veltrano::EscapeThenByte::kTwoKeys;
-  }
 
  private:
   std::string_view bytes_;
@@ -162,7 +159,7 @@ class NoDisplay : public veltrano::Display {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);
-  veltrano::InputKeys keys(input, veltrano::KeyDecoder(true, input.escape_then_byte()));
+  veltrano::InputKeys keys(input, veltrano::KeyDecoder(true));
   NoDisplay display;
   veltrano::Console console(keys, display, [](std::chrono::milliseconds) {});
   try {

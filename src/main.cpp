@@ -1,5 +1,5 @@
 // Veltrano: lap time, average speed and track length for kart racers.
-// The one place where a front end is wired to the calculator.
+// Where the terminal and headless front ends are wired to the calculator.
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -10,7 +10,6 @@
 #include <exception>
 #include <string>
 #include <thread>
-#include <utility>
 
 #include "app/calculator.h"
 #include "app/command_line.h"
@@ -64,10 +63,7 @@ int run_terminal(bool utf8) {
       return session.problem_status();
     }
     veltrano::RealTerminal terminal(utf8);
-    veltrano::KeyDecoder decoder = terminal.key_decoder();
-    // A terminal has typing speed: ESC and a byte within its escape timeout are Alt with that key.
-    decoder.set_escape_then_byte(veltrano::EscapeThenByte::kAltChord);
-    veltrano::InputKeys keys(terminal, std::move(decoder));
+    veltrano::InputKeys keys(terminal, terminal.key_decoder());
     Console console(keys, terminal,
                     [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); });
     keys.on_resize([&console] { console.redraw(); });

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -167,8 +168,16 @@ TEST(HeadlessRun, ANonBlockingInputIsWaitedOn) {
   close(output_fd);
   int status = 0;
   pid_t ended = 0;
-  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && !asleep_in_program(pid))
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a look now and then, not a spin
+  // A look now and then, not a spin; a program that never waits fails the test.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && !asleep_in_program(pid) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (ended == 0 && !asleep_in_program(pid)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "never waited for its input";
+  }
   EXPECT_EQ(ended, 0) << "ended on an empty non-blocking input";
   const std::string typed = "i\r145\r";
   EXPECT_EQ(write(keys[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));

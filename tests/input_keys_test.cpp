@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "console/program_exit.h"
 
@@ -88,6 +89,38 @@ TEST(InputKeys, AResizeRedrawsAndLosesNoKey) {
   EXPECT_EQ(keys.wait_key(), '1');
   EXPECT_EQ(keys.wait_key(), '2');
   EXPECT_EQ(redraws, 1);
+}
+
+TEST(InputKeys, AResizeInsideASequenceWaitsForItsRest) {
+  FakeInput input(milliseconds(25));
+  input.bytes("\x1b");
+  input.event(InputRead::kResized);
+  input.bytes("[D");
+  InputKeys keys(input, KeyDecoder(true));
+  int redraws = 0;
+  keys.on_resize([&] { ++redraws; });
+  EXPECT_EQ(keys.wait_key(), kKeyLeft);  // not ESC (which quits at the menu), then [ and D
+  EXPECT_EQ(redraws, 1);
+}
+
+TEST(InputKeys, AltChordsWhereTheInputHasTiming) {
+  struct Case {
+    std::optional<milliseconds> sequence_timeout;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {milliseconds(25), {kKeyAlt}},   // a terminal
+      {milliseconds(0), {kKeyAlt}},    // the page's whole key events
+      {std::nullopt, {kEscape, 'x'}},  // a script
+  };
+  for (const Case& c : cases) {
+    FakeInput input(c.sequence_timeout);
+    input.bytes("\x1bx");
+    InputKeys keys(input, KeyDecoder(true));
+    std::vector<Key> got;
+    while (auto key = keys.poll_key()) got.push_back(*key);
+    EXPECT_EQ(got, c.keys);
+  }
 }
 
 TEST(InputKeys, DiscardDropsWhatIsWaitingAndNothingLater) {

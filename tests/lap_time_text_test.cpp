@@ -12,16 +12,16 @@ TEST(LapTimeText, Table) {
   };
   const Case cases[] = {
       {0.0f, " 0:00.0"},
-      {0.04f, " 0:00.0"},  // rule a: below a tenth
-      {0.34f, " 0:00.3"},  // rule c
-      {0.96f, " 0:01"},    // rounds up into rule e
+      {0.04f, " 0:00.0"},  // below a tenth
+      {0.34f, " 0:00.3"},  // a tenth to a second: "00" before the tenths
+      {0.96f, " 0:01"},    // rounds up to a whole second below 10
       {5.0f, " 0:05"},     // whole seconds below 10 get no ".0"
       {5.26f, " 0:05.3"},
-      {9.96f, " 0:10.0"},  // rounds up into rule f
+      {9.96f, " 0:10.0"},  // rounds up to whole seconds from 10: ".0" behind
       {10.0f, " 0:10.0"},
       {45.25f, " 0:45.3"},  // ten to the power 1 is exactly 10
       {45.3f, " 0:45.3"},
-      {45.1f, " 0:45.1"},  // held below 45.1, it passes rule f's bounds: no ".0" behind
+      {45.1f, " 0:45.1"},  // held just below 45.1, within a tenth of 45: no ".0" behind a tenth
       {12.1f, " 0:12.1"},  // held above 12.1
       {59.94f, " 0:59.9"},
       {65.3f, " 1:05.3"},
@@ -39,9 +39,9 @@ TEST(LapTimeText, Table) {
 }
 
 TEST(LapTimeText, OtherDecimals) {
-  EXPECT_EQ(lap_time_text(0.04f, 0.0f), " 0:00");  // rule b
-  EXPECT_EQ(lap_time_text(0.3f, 0.0f), " 0:00");   // rule d
-  EXPECT_EQ(lap_time_text(12.0f, 0.0f), " 0:12");  // rule f needs decimals 1
+  EXPECT_EQ(lap_time_text(0.04f, 0.0f), " 0:00");  // below a tenth, no decimals
+  EXPECT_EQ(lap_time_text(0.3f, 0.0f), " 0:00");   // a tenth to a second, no decimals
+  EXPECT_EQ(lap_time_text(12.0f, 0.0f), " 0:12");  // ".0" only with one decimal
   EXPECT_EQ(lap_time_text(12.345f, 2.0f), " 0:12.35");
 }
 

@@ -6,8 +6,17 @@ if(NOT LINTIAN)
   return()
 endif()
 file(GLOB package "${OUT}/veltrano_*.deb")
+list(LENGTH package packages)
+if(NOT packages EQUAL 1)
+  message(FATAL_ERROR "expected one package in ${OUT}, found: ${package}")
+endif()
+# lintian exits 0, or 1 when it reports errors (looked at below); anything else
+# means it did not check the package.
 execute_process(COMMAND ${LINTIAN} -I --tag-display-limit 0 ${package}
-                OUTPUT_VARIABLE report ERROR_QUIET)
+                OUTPUT_VARIABLE report ERROR_VARIABLE problems RESULT_VARIABLE status)
+if(NOT status MATCHES "^[01]$")
+  message(FATAL_ERROR "lintian did not run (${status}): ${problems}")
+endif()
 message("${report}")
 file(READ ${README} readme)
 string(REGEX MATCHALL "(^|\n)[A-Z]: [^\n]*" lines "${report}")

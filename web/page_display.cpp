@@ -27,12 +27,6 @@ namespace veltrano {
 
 namespace {
 
-bool row_differs(const Screen& now, const Screen& before, int row) {
-  for (int column = 1; column <= Screen::kColumns; ++column)
-    if (!(now.cell(row, column) == before.cell(row, column))) return true;
-  return false;
-}
-
 void show_row(const Screen& screen, int row) {
   std::string text;
   std::array<uint8_t, Screen::kColumns> colours;
@@ -54,7 +48,7 @@ const char* cursor_shape_name(const Screen& screen) {
 
 void PageDisplay::show(const Screen& now, const Screen* before) {
   for (int row = 1; row <= Screen::kRows; ++row)
-    if (before == nullptr || row_differs(now, *before, row)) show_row(now, row);
+    if (before == nullptr || !now.same_row(*before, row)) show_row(now, row);
   page_set_cursor(now.row(), now.column(), cursor_shape_name(now));
   page_shown();
 }

@@ -30,8 +30,7 @@ int main() {
   PageInput input;
   PageDisplay display;
   for (;;) {
-    // Alt arrives with its key in one event: ESC and a byte together are Alt with that key.
-    InputKeys keys(input, KeyDecoder(/*utf8=*/true, EscapeThenByte::kAltChord));
+    InputKeys keys(input, KeyDecoder(/*utf8=*/true));
     Console console(keys, display, [](std::chrono::milliseconds duration) {
       page_pause(static_cast<int>(duration.count()));
     });

@@ -10,7 +10,12 @@ namespace veltrano {
 using std::chrono::milliseconds;
 
 InputKeys::InputKeys(ByteInput& input, KeyDecoder decoder)
-    : input_(input), decoder_(std::move(decoder)) {}
+    : input_(input), decoder_(std::move(decoder)) {
+  // Input with timing (a terminal, the page's whole key events) tells Alt and a
+  // key from ESC and then the key; a script cannot.
+  decoder_.set_escape_then_byte(input_.sequence_timeout() ? EscapeThenByte::kAltChord
+                                                          : EscapeThenByte::kTwoKeys);
+}
 
 Key InputKeys::wait_key() {
   while (keys_.empty()) {
@@ -53,12 +58,8 @@ void InputKeys::finish_sequence() {
     // One byte at a time: what comes after the sequence waits for its turn, so a
     // script cannot pile up keys by ending every read inside a sequence.
     const InputRead read = input_.read(std::span(buffer_, 1), timeout);
-    if (read.kind != InputRead::kBytes) {
-      decoder_.flush(keys_);  // the input paused: what is open was typed as it stands
-      take(read);
-      return;
-    }
-    take(read);
+    if (read.kind == InputRead::kNothing) break;  // a pause: what is open was typed as it stands
+    take(read);  // a resize is redrawn, and the rest of the sequence may still come
   }
   decoder_.flush(keys_);
 }

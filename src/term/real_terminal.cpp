@@ -11,10 +11,14 @@
 
 #include "console/program_exit.h"
 #include "term/terminal_restore.h"
+#include "term/terminfo.h"
 
 namespace veltrano {
 
 namespace {
+
+// The most bytes typed while the terminal is too small that are kept.
+constexpr size_t kMostHeld = 4096;
 
 // A look for more input this soon after a read that emptied it is answered
 // from that read: keys typed ahead come in one burst, not microseconds apart.
@@ -39,24 +43,20 @@ constexpr TerminalKeyName kTerminalKeys[] = {
     {"kf12", kKeyF1 + 11},
 };
 
-const char* capability(const char* name) {
-  const char* value = tigetstr(name);
-  return value == nullptr || value == reinterpret_cast<const char*>(-1) ? nullptr : value;
-}
-
 }  // namespace
 
 RealTerminal::RealTerminal(bool utf8)
     : utf8_(utf8), painter_(TerminalCapabilities::current(), utf8) {
-  const char* bel = capability("bel");
-  bell_ = bel != nullptr ? bel : "\a";
+  bell_ = terminfo_string("bel");
+  if (bell_.empty()) bell_.push_back('\a');  // appended: g++ 12 warns falsely on "\a" assigned
   take_size();
 }
 
 KeyDecoder RealTerminal::key_decoder() const {
   KeyDecoder decoder(utf8_);
   for (const TerminalKeyName& k : kTerminalKeys)
-    if (const char* sequence = capability(k.capability)) decoder.add_sequence(sequence, k.key);
+    if (const std::string sequence = terminfo_string(k.capability); !sequence.empty())
+      decoder.add_sequence(sequence, k.key);
   return decoder;
 }
 
@@ -138,18 +138,19 @@ InputRead RealTerminal::read(std::span<char> buffer,
     else
       emptied_at_.reset();
     if (!painter_.too_small()) return {InputRead::kBytes, size};
-    held_.append(buffer.data(), size);
+    // Kept for when the terminal is large enough again, up to a bound: an answer
+    // holds 255 characters, and a long paste must not grow the program.
+    held_.append(buffer.data(), std::min(size, kMostHeld - std::min(kMostHeld, held_.size())));
     if (timeout) return {InputRead::kNothing};
   }
 }
 
 std::string RealTerminal::cursor_shape_reset() {
-  const char* ss = capability("Ss");
-  if (ss == nullptr) return {};
+  const std::string ss = terminfo_string("Ss");
+  if (ss.empty()) return {};
   // DECSCUSR 0 is the user's own shape; Se often names a fixed one instead.
-  if (std::strstr(ss, " q") != nullptr) return "\x1b[0 q";
-  const char* se = capability("Se");
-  return se == nullptr ? std::string() : se;
+  if (ss.find(" q") != std::string::npos) return "\x1b[0 q";
+  return terminfo_string("Se");
 }
 
 }  // namespace veltrano

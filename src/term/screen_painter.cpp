@@ -24,8 +24,6 @@ constexpr int kLongestRewrite = 8;
 // The cost of a way that does not exist.
 constexpr size_t kNoWay = static_cast<size_t>(-1) / 4;
 
-std::string string_capability(const char* name) { return terminfo_string(name); }
-
 std::string repeated(const std::string& text, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += text;
@@ -36,28 +34,28 @@ std::string repeated(const std::string& text, int times) {
 
 TerminalCapabilities TerminalCapabilities::current() {
   TerminalCapabilities c;
-  c.cup = string_capability("cup");
-  c.hpa = string_capability("hpa");
-  c.vpa = string_capability("vpa");
-  c.cuf = string_capability("cuf");
-  c.cuf1 = string_capability("cuf1");
-  c.cub = string_capability("cub");
-  c.cub1 = string_capability("cub1");
-  c.cud = string_capability("cud");
-  c.cud1 = string_capability("cud1");
-  c.cuu = string_capability("cuu");
-  c.cuu1 = string_capability("cuu1");
-  c.cr = string_capability("cr");
-  c.clear = string_capability("clear");
-  c.el = string_capability("el");
-  c.sgr0 = string_capability("sgr0");
-  c.bold = string_capability("bold");
-  c.setaf = string_capability("setaf");
-  c.setab = string_capability("setab");
-  c.civis = string_capability("civis");
-  c.cnorm = string_capability("cnorm");
-  c.cvvis = string_capability("cvvis");
-  c.ss = string_capability("Ss");
+  c.cup = terminfo_string("cup");
+  c.hpa = terminfo_string("hpa");
+  c.vpa = terminfo_string("vpa");
+  c.cuf = terminfo_string("cuf");
+  c.cuf1 = terminfo_string("cuf1");
+  c.cub = terminfo_string("cub");
+  c.cub1 = terminfo_string("cub1");
+  c.cud = terminfo_string("cud");
+  c.cud1 = terminfo_string("cud1");
+  c.cuu = terminfo_string("cuu");
+  c.cuu1 = terminfo_string("cuu1");
+  c.cr = terminfo_string("cr");
+  c.clear = terminfo_string("clear");
+  c.el = terminfo_string("el");
+  c.sgr0 = terminfo_string("sgr0");
+  c.bold = terminfo_string("bold");
+  c.setaf = terminfo_string("setaf");
+  c.setab = terminfo_string("setab");
+  c.civis = terminfo_string("civis");
+  c.cnorm = terminfo_string("cnorm");
+  c.cvvis = terminfo_string("cvvis");
+  c.ss = terminfo_string("Ss");
   const int colors = tigetnum("colors");
   c.colors = c.setaf.empty() || c.setab.empty() || colors < 8 ? 0 : colors;
   c.bce = tigetflag("bce") > 0;

@@ -42,8 +42,6 @@ class ScreenPainter {
   // The terminal was handed back to the user (stopped): nothing it shows, nor
   // its colours and cursor, is known any more.
   void forget();
-  // Whether a cursor shape was set (and must be put back at the end).
-  bool cursor_shaped() const { return shape_.has_value(); }
 
  private:
   struct Pen {

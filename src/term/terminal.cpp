@@ -27,8 +27,6 @@ constexpr size_t kLongestTermShown = 40;
 // How long the normal way out waits for a terminal that does not take its bytes.
 constexpr int kRestoreWaitMs = 1000;
 
-std::string capability_text(const char* name) { return terminfo_string(name); }
-
 // Why this terminal cannot be used, or empty when it can. Touches nothing, but
 // leaves the terminfo entry loaded for the whole run.
 std::string unusable_terminal() {
@@ -38,7 +36,7 @@ std::string unusable_terminal() {
   int error = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
     return "unknown terminal type '" + printable_term(term) + "'";
-  if (capability_text("cup").empty())
+  if (terminfo_string("cup").empty())
     return "terminal '" + printable_term(term) + "' cannot move its cursor";
   return {};
 }
@@ -46,10 +44,10 @@ std::string unusable_terminal() {
 // What undoes the program's screen setup: the user's colours, cursor and
 // screen. Without an alternate screen the program's screen is cleared instead.
 std::string reset_bytes() {
-  std::string bytes = capability_text("sgr0") + capability_text("op") +
-                      RealTerminal::cursor_shape_reset() + capability_text("cnorm");
-  const std::string rmcup = capability_text("rmcup");
-  bytes += rmcup.empty() ? capability_text("clear") : rmcup;
+  std::string bytes = terminfo_string("sgr0") + terminfo_string("op") +
+                      RealTerminal::cursor_shape_reset() + terminfo_string("cnorm");
+  const std::string rmcup = terminfo_string("rmcup");
+  bytes += rmcup.empty() ? terminfo_string("clear") : rmcup;
   return bytes;
 }
 
@@ -96,7 +94,7 @@ TerminalSession::TerminalSession() {
   // bytes drawn reach the terminal as they are.
   modes.program = modes.user;
   cfmakeraw(&modes.program);
-  const std::string enter = capability_text("smcup");
+  const std::string enter = terminfo_string("smcup");
   prepare_terminal_restore(modes, STDOUT_FILENO, reset_bytes(), enter);
   ::tcsetattr(modes.fd, TCSANOW, &modes.program);
   send_all(enter);

@@ -99,7 +99,11 @@ void stop(int) {
   install(SIGTSTP, stop, SA_RESTART);
   if (armed) {
     take_again();
-    taken_again = 1;  // the SIGCONT that comes next (held back until now) need not
+    // The SIGCONT that continued the program waits for this handler to end,
+    // and need not take the terminal again. A dropped stop brings none.
+    sigset_t pending;
+    ::sigpending(&pending);
+    taken_again = sigismember(&pending, SIGCONT) == 1;
   }
   errno = saved_errno;
 }
@@ -177,6 +181,9 @@ void prepare_terminal_restore(const TerminalModes& terminal_modes, int fd, std::
 
 void restore_terminal(int wait_ms) {
   if (!armed) return;
+  // A signal now waits until the terminal is back: its handler, disarmed,
+  // would leave the modes raw.
+  ::sigprocmask(SIG_BLOCK, &handled, nullptr);
   armed = 0;
   give_back(wait_ms);
   ::sigprocmask(SIG_SETMASK, &program_mask, nullptr);

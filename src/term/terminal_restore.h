@@ -27,7 +27,8 @@ struct TerminalModes {
 void prepare_terminal_restore(const TerminalModes& modes, int output_fd,
                               std::string_view reset_bytes, std::string_view enter_bytes);
 // The normal way out: the terminal given back (waiting at most `wait_ms` for
-// output that does not go through), and the handlers stand down.
+// output that does not go through); the handlers then only end the program as
+// the signal would.
 void restore_terminal(int wait_ms);
 
 // The signal mask to wait for input with (ppoll): the held-back signals open.
