@@ -33,6 +33,16 @@ std::string golden(const char* name) {
 
 std::string program() { return std::string("'") + VELTRANO_PROGRAM + "'"; }
 
+// Waits for the terminal to show the golden screen `name`; a failure shows the
+// screen last seen.
+void expect_golden(const TmuxSession& tmux, const char* name) {
+  const std::string expected = golden(name);
+  std::string last;
+  EXPECT_TRUE(tmux.wait_for_screen([&](const std::string& s) { return s == expected; }, &last))
+      << name << ":\n"
+      << last;
+}
+
 class Terminal : public ::testing::TestWithParam<const char*> {
  protected:
   const char* term() const { return GetParam(); }
@@ -46,14 +56,9 @@ class Terminal : public ::testing::TestWithParam<const char*> {
 TEST_P(Terminal, ScreensMatchTheHeadlessOnes) {
   TmuxSession tmux(program(), 80, 25, term());
   answer_english(tmux);
-  std::string last;
-  EXPECT_TRUE(
-      tmux.wait_for_screen([](const std::string& s) { return s == golden("main_english"); }, &last))
-      << last;
+  expect_golden(tmux, "main_english");
   tmux.send("3 .75 Enter 2 60 Enter 6");
-  EXPECT_TRUE(tmux.wait_for_screen(
-      [](const std::string& s) { return s == golden("lap_time_from_speed_and_length"); }, &last))
-      << last;
+  expect_golden(tmux, "lap_time_from_speed_and_length");
   tmux.send("Escape");
   EXPECT_EQ(tmux.wait_for_exit(), 0);
   EXPECT_TRUE(tmux.modes_restored());
@@ -66,10 +71,7 @@ TEST_P(Terminal, EditingKeysInsideAnAnswer) {
   ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds?"));
   tmux.send_literal("one two");
   tmux.send("C-Left IC X Home DC End !");
-  std::string last;
-  EXPECT_TRUE(
-      tmux.wait_for_screen([](const std::string& s) { return s == golden("editing_keys"); }, &last))
-      << last;
+  expect_golden(tmux, "editing_keys");
   tmux.send("Home C-Right Y");
   EXPECT_TRUE(tmux.wait_for_text("LAP TIME IN seconds? ne Ytwo!"));
   tmux.send("C-u 4 5 Enter");
@@ -113,10 +115,7 @@ TEST_P(Terminal, ResizeKeepsStateAndKeys) {
   EXPECT_TRUE(tmux.wait_for_text("needs a terminal of at least 80x24; this one is 70x20."));
   tmux.send("3 .75 Enter 6");  // typed while too small: kept for later
   tmux.tmux("resize-window -x 80 -y 25");
-  std::string last;
-  EXPECT_TRUE(tmux.wait_for_screen(
-      [](const std::string& s) { return s == golden("lap_time_from_speed_and_length"); }, &last))
-      << last;
+  expect_golden(tmux, "lap_time_from_speed_and_length");
   tmux.send("Escape");
   EXPECT_EQ(tmux.wait_for_exit(), 0);
 }
@@ -499,16 +498,11 @@ TEST(TerminalStopped, ResizedWhileStoppedAndAfterKeepsRunning) {
   testing::shell_output("kill -CONT " + pid);
   EXPECT_TRUE(tmux.wait_for_text("needs a terminal of at least 80x24; this one is 70x20."));
   tmux.tmux("resize-window -x 80 -y 25");
-  std::string last;
-  EXPECT_TRUE(
-      tmux.wait_for_screen([](const std::string& s) { return s == golden("main_english"); }, &last))
-      << last;
+  expect_golden(tmux, "main_english");
   tmux.tmux("resize-window -x 90 -y 30");
   tmux.tmux("resize-window -x 80 -y 25");
   tmux.send("3 .75 Enter 2 60 Enter 6");
-  EXPECT_TRUE(tmux.wait_for_screen(
-      [](const std::string& s) { return s == golden("lap_time_from_speed_and_length"); }, &last))
-      << last;
+  expect_golden(tmux, "lap_time_from_speed_and_length");
   tmux.send("Escape");
   EXPECT_EQ(tmux.wait_for_exit(), 0);
   EXPECT_TRUE(tmux.modes_restored());
