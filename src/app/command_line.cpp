@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "console/printable_text.h"
+
 namespace veltrano {
 namespace {
 
@@ -24,23 +26,6 @@ constexpr std::string_view kUsage =
     "\n"
     "The manual: man veltrano\n";
 
-// The argument as it can be shown on a terminal: an escape sequence in it must not act.
-std::string shown(std::string_view argument) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  for (const char c : argument) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7f) {
-      text += c;
-    } else {
-      text += "\\x";
-      text += kHex[byte >> 4];
-      text += kHex[byte & 0xf];
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
 CommandLine read_command_line(int argc, const char* const argv[]) {
@@ -53,7 +38,7 @@ CommandLine read_command_line(int argc, const char* const argv[]) {
   const char* what =
       first.starts_with('-') && first != "-" ? "unknown option" : "unexpected argument";
   return {CommandLine::kRefuse,
-          std::string("veltrano: ") + what + " '" + shown(first) +
+          std::string("veltrano: ") + what + " '" + printable_text(first) +
               "'\nTry 'veltrano --help' for more information.\n",
           2};
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/printable_text.h"
 #include "term/real_terminal.h"
 #include "term/terminal_restore.h"
 #include "term/terminfo.h"
@@ -35,9 +36,9 @@ std::string unusable_terminal() {
   if (term == nullptr || *term == '\0') return "TERM is not set";
   int error = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
-    return "unknown terminal type '" + printable_term(term) + "'";
+    return "unknown terminal type '" + printable_text(term, kLongestTermShown) + "'";
   if (terminfo_string("cup").empty())
-    return "terminal '" + printable_term(term) + "' cannot move its cursor";
+    return "terminal '" + printable_text(term, kLongestTermShown) + "' cannot move its cursor";
   return {};
 }
 
@@ -61,22 +62,6 @@ void send_all(std::string_view bytes) {
 }
 
 }  // namespace
-
-std::string printable_term(std::string_view term) {
-  std::string shown;
-  for (size_t i = 0; i < term.size() && i < kLongestTermShown; ++i) {
-    const unsigned char c = static_cast<unsigned char>(term[i]);
-    if (c >= 32 && c < 127 && c != '\\') {
-      shown += static_cast<char>(c);
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-      shown += escaped;
-    }
-  }
-  if (term.size() > kLongestTermShown) shown += "...";
-  return shown;
-}
 
 TerminalSession::TerminalSession() {
   problem_ = unusable_terminal();

@@ -28,8 +28,4 @@ class TerminalSession {
   bool started_ = false;
 };
 
-// A TERM value as it may be shown in a message: printable characters only
-// (the rest escaped visibly) and cut when long.
-std::string printable_term(std::string_view term);
-
 }  // namespace veltrano
