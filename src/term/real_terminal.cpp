@@ -74,12 +74,12 @@ void RealTerminal::take_size() {
 void RealTerminal::show(const Screen& now, const Screen* before) {
   output_.clear();
   painter_.paint(now, before, output_);
-  send(output_);
+  send_to_terminal(output_);
 }
 
-void RealTerminal::ring_bell() { send(bell_); }
+void RealTerminal::ring_bell() { send_to_terminal(bell_); }
 
-void RealTerminal::send(std::string_view bytes) const {
+void send_to_terminal(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n > 0) {
@@ -106,7 +106,7 @@ InputRead RealTerminal::read(std::span<char> buffer,
       if (!painter_.too_small()) return {InputRead::kResized};
       output_.clear();
       painter_.paint_size_message(output_);
-      send(output_);
+      send_to_terminal(output_);
     }
     if (!held_.empty() && !painter_.too_small()) {
       const size_t size = std::min(held_.size(), buffer.size());

@@ -15,6 +15,10 @@
 
 namespace veltrano {
 
+// All of `bytes` to the terminal, however long it takes (also when another
+// program left it non-blocking); nothing more once it is gone.
+void send_to_terminal(std::string_view bytes);
+
 class RealTerminal : public Display, public ByteInput {
  public:
   // How long a lone ESC waits for the rest of a sequence.
@@ -43,8 +47,6 @@ class RealTerminal : public Display, public ByteInput {
 
  private:
   void take_size();
-  // All of it, however long the terminal takes.
-  void send(std::string_view bytes) const;
 
   bool utf8_;
   ScreenPainter painter_;

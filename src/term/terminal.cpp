@@ -52,15 +52,6 @@ std::string reset_bytes() {
   return bytes;
 }
 
-void send_all(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-}
-
 }  // namespace
 
 TerminalSession::TerminalSession() {
@@ -82,7 +73,7 @@ TerminalSession::TerminalSession() {
   const std::string enter = terminfo_string("smcup");
   prepare_terminal_restore(modes, STDOUT_FILENO, reset_bytes(), enter);
   ::tcsetattr(modes.fd, TCSANOW, &modes.program);
-  send_all(enter);
+  send_to_terminal(enter);
   started_ = true;
 }
 
