@@ -18,9 +18,10 @@ namespace {
 constexpr char kReset[] = "<reset>";
 
 struct Ending {
-  int signal_number;    // 0: did not end by a signal (or not in time)
-  std::string output;   // what the child sent to its terminal
-  bool modes_restored;  // the terminal's modes as they were before the child
+  int signal_number;     // 0: did not end by a signal (or not in time)
+  std::string output;    // what the child sent to its terminal
+  bool modes_restored;   // the terminal's modes as they were before the child
+  int exit_status = -1;  // when it ended by itself
 };
 
 // Runs `body` in a child that owns a pseudo-terminal set raw, with the
@@ -56,6 +57,7 @@ Ending run_child(Body body) {
     }
     if (waitpid(pid, &status, WNOHANG) == pid) {
       if (WIFSIGNALED(status)) ending.signal_number = WTERMSIG(status);
+      if (WIFEXITED(status)) ending.exit_status = WEXITSTATUS(status);
       break;
     }
   }
@@ -70,7 +72,8 @@ Ending run_child(Body body) {
   tcgetattr(slave, &after);
   ending.modes_restored = after.c_lflag == before.c_lflag && after.c_iflag == before.c_iflag &&
                           after.c_oflag == before.c_oflag;
-  if (ending.signal_number == 0) kill(pid, SIGKILL), waitpid(pid, &status, 0);
+  if (ending.signal_number == 0 && ending.exit_status < 0)
+    kill(pid, SIGKILL), waitpid(pid, &status, 0);
   close(master);
   close(slave);
   return ending;
@@ -117,6 +120,21 @@ TEST(TerminalRestore, ASecondSignalCannotCutTheRestoreShort) {
   });
   EXPECT_EQ(ending.signal_number, SIGTERM);
   EXPECT_EQ(ending.output, kReset);
+}
+
+TEST(TerminalRestore, AStopTheSystemDropsLeavesTheNextContinueItsWork) {
+  // In an orphaned process group a stop is dropped and no continue follows it:
+  // a later continue (after SIGSTOP, say) must still take the terminal again.
+  const Ending ending = run_child([] {
+    setsid();  // alone in a session of its own: an orphaned process group
+    sigprocmask(SIG_SETMASK, &waiting_mask(), nullptr);  // as while waiting for keys
+    raise(SIGTSTP);
+    if (!take_terminal_events().resumed) _exit(4);
+    raise(SIGCONT);
+    _exit(take_terminal_events().resumed ? 0 : 5);
+  });
+  EXPECT_EQ(ending.exit_status, 0) << "4: the dropped stop did not take the terminal again; "
+                                      "5: the next continue was swallowed";
 }
 
 TEST(TerminalRestore, ASignalIgnoredAtStartStaysIgnored) {
