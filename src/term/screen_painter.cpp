@@ -24,6 +24,22 @@ constexpr int kLongestRewrite = 8;
 // The cost of a way that does not exist.
 constexpr size_t kNoWay = static_cast<size_t>(-1) / 4;
 
+// The cheapest of the ways a move is weighed by, and what it costs.
+template <typename Way>
+struct Cheapest {
+  Way best{};
+  size_t cost = kNoWay;
+  template <typename Length>
+  void consider(Way way, bool possible, Length length) {
+    if (!possible) return;
+    const size_t weighed = length();
+    if (weighed < cost) {
+      best = way;
+      cost = weighed;
+    }
+  }
+};
+
 std::string repeated(const std::string& text, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += text;
@@ -197,13 +213,10 @@ void ScreenPainter::paint_row(const Screen& now, const Screen* before, int row, 
 size_t ScreenPainter::horizontal(int from, int to, std::string* out) {
   if (from == to) return 0;
   const int n = std::abs(to - from);
-  enum Way { kNone, kHpa, kCuf, kCuf1, kCub, kCub1, kCr, kCrCuf } best = kNone;
-  size_t cost = kNoWay;
+  enum Way { kNone, kHpa, kCuf, kCuf1, kCub, kCub1, kCr, kCrCuf };
+  Cheapest<Way> cheapest;
   const auto consider = [&](Way way, bool possible, auto length) {
-    if (possible && length() < cost) {
-      best = way;
-      cost = length();
-    }
+    cheapest.consider(way, possible, length);
   };
   consider(kHpa, !hpa_.empty(), [&] { return hpa_(to - 1).size(); });
   if (to > from) {
@@ -216,8 +229,8 @@ size_t ScreenPainter::horizontal(int from, int to, std::string* out) {
   consider(kCr, !caps_.cr.empty() && to == 1, [&] { return caps_.cr.size(); });
   consider(kCrCuf, !caps_.cr.empty() && to > 1 && !cuf_.empty(),
            [&] { return caps_.cr.size() + cuf_(to - 1).size(); });
-  if (out == nullptr) return cost;
-  switch (best) {
+  if (out == nullptr) return cheapest.cost;
+  switch (cheapest.best) {
     case kHpa:
       *out += hpa_(to - 1);
       break;
@@ -242,19 +255,16 @@ size_t ScreenPainter::horizontal(int from, int to, std::string* out) {
     case kNone:
       break;
   }
-  return cost;
+  return cheapest.cost;
 }
 
 size_t ScreenPainter::vertical(int from, int to, std::string* out) {
   if (from == to) return 0;
   const int n = std::abs(to - from);
-  enum Way { kNone, kVpa, kCud, kCud1, kCuu, kCuu1 } best = kNone;
-  size_t cost = kNoWay;
+  enum Way { kNone, kVpa, kCud, kCud1, kCuu, kCuu1 };
+  Cheapest<Way> cheapest;
   const auto consider = [&](Way way, bool possible, auto length) {
-    if (possible && length() < cost) {
-      best = way;
-      cost = length();
-    }
+    cheapest.consider(way, possible, length);
   };
   consider(kVpa, !vpa_.empty(), [&] { return vpa_(to - 1).size(); });
   if (to > from) {
@@ -264,8 +274,8 @@ size_t ScreenPainter::vertical(int from, int to, std::string* out) {
     consider(kCuu, !cuu_.empty(), [&] { return cuu_(n).size(); });
     consider(kCuu1, !caps_.cuu1.empty() && n <= 4, [&] { return caps_.cuu1.size() * n; });
   }
-  if (out == nullptr) return cost;
-  switch (best) {
+  if (out == nullptr) return cheapest.cost;
+  switch (cheapest.best) {
     case kVpa:
       *out += vpa_(to - 1);
       break;
@@ -284,7 +294,7 @@ size_t ScreenPainter::vertical(int from, int to, std::string* out) {
     case kNone:
       break;
   }
-  return cost;
+  return cheapest.cost;
 }
 
 void ScreenPainter::move_to(int row, int column, const Screen* now, std::string& out) {
