@@ -49,8 +49,10 @@ TerminalCapabilities xterm_like(int colors = 256, bool bce = true) {
 // Just enough of a terminal to replay what the painter sends for the entry above.
 class FakeTerminal {
  public:
-  FakeTerminal(int rows, int columns, bool bce)
-      : rows_(rows), columns_(columns), bce_(bce), cells_(rows * columns) {}
+  // `xenl` false: writing the last column wraps at once, and on the bottom row
+  // scrolls the whole terminal.
+  FakeTerminal(int rows, int columns, bool bce, bool xenl = true)
+      : rows_(rows), columns_(columns), bce_(bce), xenl_(xenl), cells_(rows * columns) {}
 
   void feed(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -176,14 +178,24 @@ class FakeTerminal {
     Shown cell = pen_;
     cell.character = c;
     cells_[row_ * columns_ + column_] = cell;
-    if (column_ == columns_ - 1)
-      pending_ = true;
-    else
+    if (column_ < columns_ - 1) {
       ++column_;
+    } else if (xenl_) {
+      pending_ = true;
+    } else {
+      column_ = 0;
+      if (row_ < rows_ - 1) {
+        ++row_;
+      } else {
+        cells_.erase(cells_.begin(), cells_.begin() + columns_);
+        cells_.resize(cells_.size() + static_cast<size_t>(columns_));
+      }
+    }
   }
 
   int rows_, columns_;
   bool bce_;
+  bool xenl_;
   std::vector<Shown> cells_;
   int row_ = 0, column_ = 0;
   bool pending_ = false;
@@ -196,9 +208,13 @@ constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // What the terminal shows is what the screen holds: characters, and colours
 // (a blank only shows its background).
-::testing::AssertionResult shows(const FakeTerminal& t, const Screen& s, int rows, int colors) {
+// `unwritable_corner`: the terminal's bottom right cell cannot be written
+// without scrolling (am without xenl), so it is not held against the painter.
+::testing::AssertionResult shows(const FakeTerminal& t, const Screen& s, int rows, int colors,
+                                 bool unwritable_corner = false, int columns = Screen::kColumns) {
   for (int row = 1; row <= std::min(rows, Screen::kRows); ++row)
     for (int column = 1; column <= Screen::kColumns; ++column) {
+      if (unwritable_corner && row == rows && column == columns) continue;
       const Cell& cell = s.cell(row, column);
       const FakeTerminal::Shown& shown = t.at(row, column);
       const char32_t wanted = cell.code == 0 ? U' ' : glyph_of(cell.code);
@@ -232,30 +248,59 @@ Screen main_like() {
 
 // Random edits as pages and answers make them, each shown as the program shows it.
 TEST(ScreenPainter, WhatIsShownIsTheScreenAfterEveryUpdate) {
+  // Trimmed entries make the painter take the ways a full one never needs.
+  const auto trimmed = [](TerminalCapabilities c, auto trim) {
+    // Absolute moves made dear (numbers written with three digits), so that
+    // the relative ones are taken.
+    c.cup = "\x1b[%i%p1%03d;%p2%03dH";
+    trim(c);
+    return c;
+  };
+  const auto no_wrap_at_once = [](TerminalCapabilities c) {
+    c.xenl = false;
+    return c;
+  };
   struct Case {
     const char* name;
-    int colors;
-    bool bce;
+    TerminalCapabilities caps;
     int rows, columns;
   };
   const Case cases[] = {
-      {"256 colours, background erase", 256, true, 25, 80},
-      {"no background erase (tmux, screen)", 256, false, 25, 80},
-      {"eight colours: bright is bold", 8, true, 25, 80},
-      {"a larger terminal", 256, true, 30, 100},
-      {"24 rows: row 25 is not shown", 256, true, 24, 80},
+      {"256 colours, background erase", xterm_like(256, true), 25, 80},
+      {"no background erase (tmux, screen)", xterm_like(256, false), 25, 80},
+      {"eight colours: bright is bold", xterm_like(8, true), 25, 80},
+      {"a larger terminal", xterm_like(256, true), 30, 100},
+      {"24 rows: row 25 is not shown", xterm_like(256, true), 24, 80},
+      {"no column move and no way back: carriage return, then forward",
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.hpa = c.cub = c.cub1 = ""; }), 25,
+       80},
+      {"forward one column at a time only",
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.hpa = c.cub = c.cuf = ""; }), 25,
+       80},
+      {"no row move: up and down",
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.vpa = ""; }), 25, 80},
+      {"no row move, one row at a time only",
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.vpa = c.cuu = c.cud = ""; }), 25,
+       80},
+      {"am without xenl, no background erase", no_wrap_at_once(xterm_like(256, false)), 25, 80},
+      {"am without xenl, 24 rows, eight colours", no_wrap_at_once(xterm_like(8, false)), 24, 80},
+      {"am without xenl, background erase", no_wrap_at_once(xterm_like(256, true)), 25, 80},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScreenPainter painter(xterm_like(c.colors, c.bce), true);
+    ScreenPainter painter(c.caps, true);
     painter.set_size(c.rows, c.columns);
-    FakeTerminal terminal(c.rows, c.columns, c.bce);
+    FakeTerminal terminal(c.rows, c.columns, c.caps.bce, c.caps.xenl);
+    const bool corner = c.caps.am && !c.caps.xenl;
+    const auto check = [&](const Screen& s) {
+      return shows(terminal, s, c.rows, c.caps.colors, corner, c.columns);
+    };
     std::mt19937 random(7);
     Screen shown = main_like();
     std::string out;
     painter.paint(shown, nullptr, out);
     terminal.feed(out);
-    ASSERT_TRUE(shows(terminal, shown, c.rows, c.colors));
+    ASSERT_TRUE(check(shown));
     for (int update = 0; update < 400; ++update) {
       Screen next = shown;
       const int edits = 1 + static_cast<int>(random() % 4);
@@ -291,7 +336,7 @@ TEST(ScreenPainter, WhatIsShownIsTheScreenAfterEveryUpdate) {
       out.clear();
       painter.paint(next, &shown, out);
       terminal.feed(out);
-      ASSERT_TRUE(shows(terminal, next, c.rows, c.colors)) << "update " << update;
+      ASSERT_TRUE(check(next)) << "update " << update;
       shown = next;
     }
   }
@@ -420,6 +465,46 @@ TEST(ScreenPainter, WithoutUtf8GlyphsShowAsQuestionMarks) {
   out.clear();
   painter.paint(next, &screen, out);
   EXPECT_EQ(out, "?");
+}
+
+
+// The cursor alone moved: the bytes are the move, the cheapest the entry has.
+TEST(ScreenPainter, EachMoveTakesTheCheapestWay) {
+  TerminalCapabilities no_back = xterm_like();
+  no_back.cup = "\x1b[%i%p1%03d;%p2%03dH";
+  no_back.hpa = no_back.cub = no_back.cub1 = no_back.vpa = "";
+  struct Case {
+    const char* name;
+    const TerminalCapabilities caps;
+    int from_row, from_column, to_row, to_column;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"two blanks written again", xterm_like(), 15, 40, 15, 42, "  "},
+      {"one row up", xterm_like(), 15, 40, 14, 40, "\x1b[A"},
+      {"one row down", xterm_like(), 15, 40, 16, 40, "\n"},
+      {"one column back", xterm_like(), 15, 40, 15, 39, "\b"},
+      {"to the first column", xterm_like(), 15, 40, 15, 1, "\r"},
+      {"far along the row", xterm_like(), 15, 40, 15, 70, "\x1b[70G"},
+      {"far up the column", xterm_like(), 15, 40, 5, 40, "\x1b[5d"},
+      {"elsewhere", xterm_like(), 15, 40, 3, 70, "\x1b[3;70H"},
+      {"back, without a way back", no_back, 15, 40, 15, 3, "\r\x1b[2C"},
+      {"up, without a row move", no_back, 15, 40, 9, 40, "\x1b[6A"},
+      {"up and back", no_back, 15, 40, 13, 2, "\x1b[2A\r\x1b[1C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenPainter painter(c.caps, true);
+    Screen from = main_like();
+    from.set_cursor(c.from_row, c.from_column);
+    std::string out;
+    painter.paint(from, nullptr, out);
+    Screen to = from;
+    to.set_cursor(c.to_row, c.to_column);
+    out.clear();
+    painter.paint(to, &from, out);
+    EXPECT_EQ(out, c.bytes);
+  }
 }
 
 }  // namespace
