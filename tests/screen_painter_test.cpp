@@ -27,6 +27,7 @@ TerminalCapabilities xterm_like(int colors = 256, bool bce = true) {
   c.cuu1 = "\x1b[A";
   c.cr = std::string(1, '\r');
   c.clear = "\x1b[H\x1b[2J";
+  c.ed = "\x1b[J";
   c.el = "\x1b[K";
   c.sgr0 = "\x1b[m";
   c.bold = "\x1b[1m";
@@ -52,7 +53,9 @@ class FakeTerminal {
   // `xenl` false: writing the last column wraps at once, and on the bottom row
   // scrolls the whole terminal.
   FakeTerminal(int rows, int columns, bool bce, bool xenl = true)
-      : rows_(rows), columns_(columns), bce_(bce), xenl_(xenl), cells_(rows * columns) {}
+      : rows_(rows), columns_(columns), bce_(bce), xenl_(xenl), cells_(rows * columns) {
+    for (Shown& cell : cells_) cell.character = '#';  // what was there before
+  }
 
   void feed(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -272,19 +275,26 @@ TEST(ScreenPainter, WhatIsShownIsTheScreenAfterEveryUpdate) {
       {"a larger terminal", xterm_like(256, true), 30, 100},
       {"24 rows: row 25 is not shown", xterm_like(256, true), 24, 80},
       {"no column move and no way back: carriage return, then forward",
-       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.hpa = c.cub = c.cub1 = ""; }), 25,
-       80},
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.hpa = c.cub = c.cub1 = ""; }), 25, 80},
       {"forward one column at a time only",
-       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.hpa = c.cub = c.cuf = ""; }), 25,
-       80},
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.hpa = c.cub = c.cuf = ""; }), 25, 80},
       {"no row move: up and down",
        trimmed(xterm_like(), [](TerminalCapabilities& c) { c.vpa = ""; }), 25, 80},
       {"no row move, one row at a time only",
-       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.vpa = c.cuu = c.cud = ""; }), 25,
-       80},
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.vpa = c.cuu = c.cud = ""; }), 25, 80},
       {"am without xenl, no background erase", no_wrap_at_once(xterm_like(256, false)), 25, 80},
       {"am without xenl, 24 rows, eight colours", no_wrap_at_once(xterm_like(8, false)), 24, 80},
       {"am without xenl, background erase", no_wrap_at_once(xterm_like(256, true)), 25, 80},
+      {"no clear: home, then erase below",
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.clear = ""; }), 25, 80},
+      {"no clear, no erase below: each row erased",
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.clear = c.ed = ""; }), 30, 100},
+      {"no clear, no background erase",
+       no_wrap_at_once(
+           trimmed(xterm_like(256, false), [](TerminalCapabilities& c) { c.clear = ""; })),
+       25, 80},
+      {"no clear and no erasing at all",
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.clear = c.ed = c.el = ""; }), 25, 80},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -439,6 +449,30 @@ TEST(ScreenPainter, TooSmallShowsTheSizesThenDrawsAllAgain) {
   EXPECT_NE(out.find("HALVORN DRELLIX"), std::string::npos) << "the whole screen again";
 }
 
+// Whatever size a terminal claims, a full draw is the program's screen.
+TEST(ScreenPainter, AHugeTerminalGetsTheScreenNotItsWholeArea) {
+  struct Case {
+    const char* name;
+    bool bce;
+    int rows, columns;
+  };
+  const Case cases[] = {
+      {"65535x65535", true, 65535, 65535},
+      {"65535x65535 without background erase", false, 65535, 65535},
+      {"5000x5000 without background erase", false, 5000, 5000},
+      {"5000 rows of 80 without background erase", false, 5000, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenPainter painter(xterm_like(256, c.bce), true);
+    painter.set_size(c.rows, c.columns);
+    std::string out;
+    painter.paint(main_like(), nullptr, out);
+    EXPECT_LT(out.size(), 3000u);
+    EXPECT_NE(out.find("HALVORN DRELLIX"), std::string::npos);
+  }
+}
+
 TEST(ScreenPainter, WithoutXenlTheBottomRightCellIsNeverWritten) {
   TerminalCapabilities caps = xterm_like();
   caps.xenl = false;  // writing there would scroll the whole terminal
@@ -466,7 +500,6 @@ TEST(ScreenPainter, WithoutUtf8GlyphsShowAsQuestionMarks) {
   painter.paint(next, &screen, out);
   EXPECT_EQ(out, "?");
 }
-
 
 // The cursor alone moved: the bytes are the move, the cheapest the entry has.
 TEST(ScreenPainter, EachMoveTakesTheCheapestWay) {

@@ -63,6 +63,7 @@ TerminalCapabilities TerminalCapabilities::current() {
   c.cuu1 = terminfo_string("cuu1");
   c.cr = terminfo_string("cr");
   c.clear = terminfo_string("clear");
+  c.ed = terminfo_string("ed");
   c.el = terminfo_string("el");
   c.sgr0 = terminfo_string("sgr0");
   c.bold = terminfo_string("bold");
@@ -164,15 +165,32 @@ void ScreenPainter::paint_size_message(std::string& out) {
 void ScreenPainter::paint_fill(const Cell& pen, std::string& out) {
   if (!pen_ && caps_.colors == 0) out += caps_.sgr0;
   set_pen(pen, out);
-  out += caps_.clear;
-  at_ = Position{1, 1};
-  if (caps_.colors == 0 || caps_.bce) return;
-  // Erasing gives the terminal's own background here: blanks are written instead.
-  for (int row = 1; row <= rows_; ++row) {
+  // Only what the program shows is filled: a terminal may claim any size.
+  const int fill_rows = std::min(rows_, Screen::kRows);
+  const int fill_columns = std::min(columns_, Screen::kColumns);
+  const bool erases_in_pen = caps_.colors == 0 || caps_.bce;
+  if (!caps_.clear.empty()) {
+    out += caps_.clear;
+    at_ = Position{1, 1};
+    if (erases_in_pen) return;
+  } else if (erases_in_pen && !caps_.ed.empty()) {
+    move_to(1, 1, nullptr, out);
+    out += caps_.ed;
+    return;
+  } else if (erases_in_pen && !caps_.el.empty()) {
+    for (int row = 1; row <= fill_rows; ++row) {
+      move_to(row, 1, nullptr, out);
+      out += caps_.el;
+    }
+    return;
+  }
+  // Erasing gives the terminal's own background here, or there is no erasing:
+  // blanks are written instead.
+  for (int row = 1; row <= fill_rows; ++row) {
     move_to(row, 1, nullptr, out);
-    const bool last_row = row == rows_;
-    const int count = last_row && caps_.am && !caps_.xenl ? columns_ - 1 : columns_;
-    out.append(static_cast<size_t>(count), ' ');
+    // Writing the bottom right cell would scroll the whole terminal.
+    const bool corner = row == rows_ && fill_columns == columns_ && caps_.am && !caps_.xenl;
+    out.append(static_cast<size_t>(corner ? fill_columns - 1 : fill_columns), ' ');
     at_.reset();
   }
 }

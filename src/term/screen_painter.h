@@ -14,7 +14,7 @@ namespace veltrano {
 // What drawing needs from the terminal's terminfo entry.
 struct TerminalCapabilities {
   std::string cup, hpa, vpa, cuf, cuf1, cub, cub1, cud, cud1, cuu, cuu1, cr;
-  std::string clear, el, sgr0, bold, setaf, setab;
+  std::string clear, ed, el, sgr0, bold, setaf, setab;  // without clear: home, then ed or el
   std::string civis, cnorm, cvvis, ss;  // ss: DECSCUSR-like, with one parameter
   int colors = 0;
   bool bce = false;   // erasing fills with the current background
