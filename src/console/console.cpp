@@ -8,6 +8,10 @@ Console::Console(KeySource& keys, Display& display, Sleeper sleep)
     : keys_(keys), display_(display), sleep_(std::move(sleep)) {}
 
 void Console::present() {
+  if (!keys_.key_waiting()) present_now();
+}
+
+void Console::present_now() {
   if (!shown_once_ || !(screen_ == shown_)) {
     display_.show(screen_, shown_once_ ? &shown_ : nullptr);
     shown_ = screen_;
