@@ -130,6 +130,7 @@ TEST(Calculator, BellsOfNoticesAndRefusals) {
 TEST(Calculator, KeysTypedAheadShowOnlyTheLastScreen) {
   const std::vector<std::vector<Key>> scripts = {
       key_script({"i\r145\r260\r3.75\r6 "}),
+      key_script({"i\r145\r"}),  // the last key behind typed ones
       key_script({"i\r1", kKeyUp, "\r2\rh 33e38\r21e-30\r6 "}),
       key_script({"i\r1", kKeyLeft, kKeyLeft, "9", kKeyHome, kKeyDel, "\r7 a "}),
   };
