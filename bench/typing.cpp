@@ -141,7 +141,8 @@ int main(int argc, char** argv) {
     empty = std::min(empty, pasted(program, "").cpu_seconds);
   }
   std::printf(
-      "| a paste of %zu keys at the menu: bytes to the terminal / least for its last screen | %zu / "
+      "| a paste of %zu keys at the menu: bytes to the terminal / least for its last screen | %zu "
+      "/ "
       "%zu = %.2fx |\n",
       keys, best.bytes, least, static_cast<double>(best.bytes) / static_cast<double>(least));
   std::printf("| CPU per key of that paste in a terminal | %.2f us |\n",

@@ -41,7 +41,6 @@ TerminalCapabilities xterm_like(int colors = 256, bool bce = true) {
   c.ss = "\x1b[%p1%d q";
   c.colors = colors;
   c.bce = bce;
-  c.msgr = true;
   c.am = true;
   c.xenl = true;
   return c;
