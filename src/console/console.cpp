@@ -12,12 +12,18 @@ void Console::present() {
 }
 
 void Console::present_now() {
-  if (!shown_once_ || !(screen_ == shown_)) {
+  // Only the rows written since the last update can differ from what is shown.
+  const uint32_t rows = screen_.written_rows();
+  if (!shown_once_ || !screen_.same_in(shown_, rows)) {
     display_.show(screen_, shown_once_ ? &shown_ : nullptr);
-    shown_ = screen_;
+    if (shown_once_)
+      shown_.take_from(screen_, rows);
+    else
+      shown_ = screen_;
     shown_once_ = true;
     ++display_updates_;
   }
+  screen_.clear_written_rows();
   for (; pending_bells_ > 0; --pending_bells_) {
     display_.ring_bell();
     ++bells_rung_;

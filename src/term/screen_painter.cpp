@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "console/glyphs.h"
@@ -196,7 +197,24 @@ void ScreenPainter::paint_fill(const Cell& pen, std::string& out) {
 
 void ScreenPainter::paint_row(const Screen& now, const Screen* before, int row, std::string& out) {
   const auto old = [&](int column) { return before ? before->cell(row, column) : kFill; };
-  for (int column = 1; column <= Screen::kColumns; ++column) {
+  int first = 1;
+  int last = Screen::kColumns;
+  if (before != nullptr) {
+    // Cells the same to the byte look the same: only the span between the first
+    // and the last that differ is looked at cell by cell.
+    const Cell* was = &before->cell(row, 1);
+    const Cell* is = &now.cell(row, 1);
+    constexpr int kBlock = 8;
+    while (first + kBlock - 1 <= last &&
+           std::memcmp(was + first - 1, is + first - 1, kBlock * sizeof(Cell)) == 0)
+      first += kBlock;
+    while (first <= last && was[first - 1] == is[first - 1]) ++first;
+    while (last - kBlock + 1 >= first &&
+           std::memcmp(was + last - kBlock, is + last - kBlock, kBlock * sizeof(Cell)) == 0)
+      last -= kBlock;
+    while (last >= first && was[last - 1] == is[last - 1]) --last;
+  }
+  for (int column = first; column <= last; ++column) {
     const Cell& cell = now.cell(row, column);
     if (same_look(old(column), cell)) continue;
     // The rest of the row blank: erased at once when that is shorter.
