@@ -148,11 +148,13 @@ int main(int argc, char** argv) {
   std::printf("| CPU per key of that paste in a terminal | %.2f us |\n",
               (best.cpu_seconds - empty) / static_cast<double>(keys) * 1e6);
 
-  // Digits typed into an answer one at a time, against the echo program, in turns.
-  constexpr int kDigits = 200;
-  const std::vector<std::string> digits(kDigits, "1");
+  // A digit and Backspace, again and again, typed into an answer one at a time,
+  // against the echo program, in turns.
+  constexpr int kDigits = 1000;
+  std::vector<std::string> digits;
+  for (int i = 0; i < kDigits; ++i) digits.push_back(i % 2 == 0 ? "1" : "\x7f");
   double ours = 1e9, ours_empty = 1e9, echoed = 1e9, echoed_empty = 1e9;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 5; ++i) {
     // Into the lap time's answer, then the answer emptied and taken, and ESC.
     ours = std::min(ours, typed_one_at_a_time(program, "i\r1", digits, "\x15\r\x1b"));
     ours_empty = std::min(ours_empty, typed_one_at_a_time(program, "i\r1", {}, "\x15\r\x1b"));
@@ -162,8 +164,8 @@ int main(int argc, char** argv) {
   const double ours_per_key = (ours - ours_empty) / kDigits * 1e6;
   const double echo_per_key = (echoed - echoed_empty) / kDigits * 1e6;
   std::printf(
-      "| CPU per digit typed one at a time in a terminal / a program that only echoes it | %.1f / "
-      "%.1f us = %.2fx |\n",
+      "| CPU per key typed one at a time in a terminal (a digit, Backspace) / a program that only "
+      "echoes it | %.1f / %.1f us = %.2fx |\n",
       ours_per_key, echo_per_key, ours_per_key / echo_per_key);
   return 0;
 }
