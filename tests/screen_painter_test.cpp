@@ -141,9 +141,9 @@ class FakeTerminal {
       case 'K':
         for (int x = column_; x < columns_; ++x) erase(row_, x);
         break;
-      case 'J':
-        for (int y = 0; y < rows_; ++y)
-          for (int x = 0; x < columns_; ++x) erase(y, x);
+      case 'J':  // 2: all; otherwise from the cursor on
+        for (int y = p[0] == 2 ? 0 : row_; y < rows_; ++y)
+          for (int x = p[0] == 2 || y > row_ ? 0 : column_; x < columns_; ++x) erase(y, x);
         break;
       case 'm':
         for (size_t k = 0; k < p.size(); ++k) {
@@ -343,6 +343,12 @@ TEST(ScreenPainter, WhatIsShownIsTheScreenAfterEveryUpdate) {
         }
       }
       out.clear();
+      if (update % 50 == 49) {
+        // Shrunk below 80x24 and grown back: the size message, then all again.
+        painter.set_size(20, 70);
+        painter.paint(next, &shown, out);
+        painter.set_size(c.rows, c.columns);
+      }
       painter.paint(next, &shown, out);
       terminal.feed(out);
       ASSERT_TRUE(check(next)) << "update " << update;
