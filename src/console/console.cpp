@@ -7,14 +7,19 @@ namespace veltrano {
 Console::Console(KeySource& keys, Display& display, Sleeper sleep)
     : keys_(keys), display_(display), sleep_(std::move(sleep)) {}
 
+bool Console::changed() const {
+  // Only the rows written since the last update can differ from what is shown.
+  return !shown_once_ || !screen_.same_in(shown_, screen_.written_rows());
+}
+
 void Console::present() {
-  if (!keys_.key_waiting()) present_now();
+  // Nothing to show: no need to look for keys either.
+  if ((changed() || pending_bells_ > 0) && !keys_.key_waiting()) present_now();
 }
 
 void Console::present_now() {
-  // Only the rows written since the last update can differ from what is shown.
   const uint32_t rows = screen_.written_rows();
-  if (!shown_once_ || !screen_.same_in(shown_, rows)) {
+  if (changed()) {
     display_.show(screen_, shown_once_ ? &shown_ : nullptr);
     if (shown_once_)
       shown_.take_from(screen_, rows);

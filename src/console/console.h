@@ -47,6 +47,9 @@ class Console {
   int bells_rung() const { return bells_rung_; }
 
  private:
+  // Whether the screen differs from what the display shows.
+  bool changed() const;
+
   KeySource& keys_;
   Display& display_;
   Sleeper sleep_;
