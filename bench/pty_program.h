@@ -123,6 +123,16 @@ class PtyProgram {
             seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss};
   }
   pid_t pid() const { return pid_; }
+  // The CPU time the program has had so far, in nanoseconds, user and system
+  // alike, from the scheduler's own count (finer than rusage's).
+  long long cpu_ns() const {
+    FILE* stat = std::fopen(("/proc/" + std::to_string(pid_) + "/schedstat").c_str(), "r");
+    if (stat == nullptr) return -1;
+    long long ns = -1;
+    if (std::fscanf(stat, "%lld", &ns) != 1) ns = -1;
+    std::fclose(stat);
+    return ns;
+  }
   // The program's peak resident memory so far, from the kernel's own record of
   // it (a forked child's rusage would also count the parent's pages before exec).
   long peak_kib() const {

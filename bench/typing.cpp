@@ -108,15 +108,19 @@ Pasted pasted(const char* program, const std::string& paste) {
   return {bytes, run.finish().cpu_seconds};
 }
 
-// `keys` typed one at a time: each sent once the answer to the one before has come.
+// `keys` typed one at a time, each sent once the answer to the one before has
+// come: the program's CPU per key over the typing alone.
 double typed_one_at_a_time(const char* program, const std::string& start,
                            const std::vector<std::string>& keys, const std::string& end) {
   PtyProgram run({program}, "xterm-256color");
   run.drain(400);
   run.send(start);
+  const long long before = run.cpu_ns();
   for (const std::string& k : keys) run.send_and_wait(k);
+  const long long after = run.cpu_ns();
   run.send(end);
-  return run.finish().cpu_seconds;
+  run.finish();
+  return static_cast<double>(after - before) / 1e3 / static_cast<double>(keys.size());
 }
 
 }  // namespace
@@ -153,19 +157,15 @@ int main(int argc, char** argv) {
   constexpr int kDigits = 1000;
   std::vector<std::string> digits;
   for (int i = 0; i < kDigits; ++i) digits.push_back(i % 2 == 0 ? "1" : "\x7f");
-  double ours = 1e9, ours_empty = 1e9, echoed = 1e9, echoed_empty = 1e9;
+  double ours = 1e9, echoed = 1e9;
   for (int i = 0; i < 5; ++i) {
     // Into the lap time's answer, then the answer emptied and taken, and ESC.
     ours = std::min(ours, typed_one_at_a_time(program, "i\r1", digits, "\x15\r\x1b"));
-    ours_empty = std::min(ours_empty, typed_one_at_a_time(program, "i\r1", {}, "\x15\r\x1b"));
     echoed = std::min(echoed, typed_one_at_a_time(echo, "", digits, "\x1b"));
-    echoed_empty = std::min(echoed_empty, typed_one_at_a_time(echo, "", {}, "\x1b"));
   }
-  const double ours_per_key = (ours - ours_empty) / kDigits * 1e6;
-  const double echo_per_key = (echoed - echoed_empty) / kDigits * 1e6;
   std::printf(
       "| CPU per key typed one at a time in a terminal (a digit, Backspace) / a program that only "
       "echoes it | %.1f / %.1f us = %.2fx |\n",
-      ours_per_key, echo_per_key, ours_per_key / echo_per_key);
+      ours, echoed, ours / echoed);
   return 0;
 }
