@@ -10,33 +10,18 @@
 #include <string_view>
 #include <vector>
 
-#include "app/calculator.h"
 #include "app/command_line.h"
-#include "console/program_exit.h"
-#include "support/test_console.h"
+#include "support/screen_after.h"
 
 namespace veltrano {
 namespace {
 
 using testing::without_trailing_blanks;
 
-// The screen a headless run shows when its keys have run out.
-Screen screen_after(std::string_view keys) {
-  testing::TestConsole run;
-  run.keys.type(keys);
-  Calculator calculator(run.console);
-  try {
-    calculator.run();
-  } catch (const testing::ScriptEnded&) {
-  } catch (const ProgramExit&) {
-  }
-  return run.console.shown();
-}
+using testing::screen_after;
 
 std::string rows(const Screen& screen, int first, int last) {
-  std::string text;
-  for (int row = first; row <= last; ++row) text += without_trailing_blanks(screen.row_text(row)) + "\n";
-  return text;
+  return testing::screen_rows(screen, first, last);
 }
 
 CommandLine command_line(const std::vector<std::string>& arguments) {
