@@ -68,10 +68,10 @@ TEST(CommandAnswer, RowsAsTheScreenShowsThem) {
        "  AVERAGE SPEED =  60.00 mph\n"
        "   TRACK LENGTH = %12.500 miles\n"
        "   LAP TIME INC = 0.00 seconds\n"},
-      {{"--speed", "-60", "--length", "0.75"},  // a negative speed gives a negative time
-       "       LAP TIME =  0:15.0\n"
+      {{"--lap", "45", "--speed", "-60"},  // a negative speed gives a negative length
+       "       LAP TIME =  0:45.0\n"
        "  AVERAGE SPEED = -60.00 mph\n"
-       "   TRACK LENGTH = 0.750 miles\n"
+       "   TRACK LENGTH = -.750 miles\n"
        "   LAP TIME INC = 0.00 seconds\n"},
   };
   for (const Case& c : cases) {
