@@ -62,7 +62,9 @@ Answered answer(const char* program, const std::string& log) {
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+  };
   // A line too long to be a lap time is refused (status 2), and still answered in bounded memory.
   return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss,
           WIFEXITED(status) && WEXITSTATUS(status) <= 2};
@@ -75,7 +77,8 @@ Answered measure(const char* program, const std::string& log) {
   Answered best = *std::min_element(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
     return a.cpu_seconds < b.cpu_seconds;
   });
-  std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.peak_kib < b.peak_kib; });
+  std::sort(runs.begin(), runs.end(),
+            [](const auto& a, const auto& b) { return a.peak_kib < b.peak_kib; });
   best.peak_kib = runs[1].peak_kib;
   for (const Answered& r : runs) best.ok = best.ok && r.ok;
   return best;
@@ -110,7 +113,8 @@ int main(int argc, char** argv) {
   unlink(long_line.c_str());
   unlink(empty_log.c_str());
   ok = ok && one_line.ok;
-  std::printf("| CSV log: CPU per lap time, 10,000 / 100,000 / 1,000,000 lines | %s |\n", cpu.c_str());
+  std::printf("| CSV log: CPU per lap time, 10,000 / 100,000 / 1,000,000 lines | %s |\n",
+              cpu.c_str());
   std::printf(
       "| CSV log: peak resident memory, empty / 10,000 / 100,000 / 1,000,000 lines / one line of "
       "100 MB | %.2f / %s / %.2f MiB |\n",

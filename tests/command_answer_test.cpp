@@ -94,10 +94,10 @@ TEST(CommandAnswer, TableRowsAsTheTablePageShowsThem) {
   // The lap time worked out first, as key 6 then key 7 would; all three given: key 7 alone.
   EXPECT_EQ(answer({"--table", "--speed", "60", "--length", ".75", "--increment", ".5"}).text,
             english);
-  EXPECT_EQ(answer({"--table", "--lap", "45", "--speed", "1", "--length", ".75", "--increment",
-                    ".5"})
-                .text,
-            english);
+  EXPECT_EQ(
+      answer({"--table", "--lap", "45", "--speed", "1", "--length", ".75", "--increment", ".5"})
+          .text,
+      english);
   // The length worked out first too: the table needs it.
   EXPECT_EQ(answer({"--table", "--lap", "45", "--speed", "60", "--increment", ".5"}).text, english);
   // A time of 0 has no speed; a row too wide for the screen goes on in the next row.
@@ -186,7 +186,7 @@ TEST(CommandAnswer, LogOfLapTimes) {
   const Case cases[] = {
       {"", "", ""},
       {"45\n", "0:45.0,60.00,0.750\n", ""},
-      {"45", "0:45.0,60.00,0.750\n", ""},  // the last line needs no line end
+      {"45", "0:45.0,60.00,0.750\n", ""},       // the last line needs no line end
       {"lap,sector 1\n45,12.1\n1:05.3,19.9\n",  // a header, then the first fields
        "0:45.0,60.00,0.750\n1:05.3,41.35,0.750\n", ""},
       {"\n  \nlap\n45\n", "0:45.0,60.00,0.750\n", ""},  // blank lines before the header
@@ -195,8 +195,7 @@ TEST(CommandAnswer, LogOfLapTimes) {
       {"45\nlap\n50\n", "0:45.0,60.00,0.750\n0:50.0,54.00,0.750\n",
        "veltrano: line 2: 'lap' is not a number\n"},  // only a first line is a header
       {"lap\nlap\n", "", "veltrano: line 2: 'lap' is not a number\n"},
-      {"45\n\n0\n1:05.3\n1e-40\n1:75\n&H-1\n",
-       "0:45.0,60.00,0.750\n1:05.3,41.35,0.750\n",
+      {"45\n\n0\n1:05.3\n1e-40\n1:75\n&H-1\n", "0:45.0,60.00,0.750\n1:05.3,41.35,0.750\n",
        "veltrano: line 3: '0' is a lap time of 0, which counts as not given\n"
        "veltrano: line 5: '1e-40' gives an average speed beyond the single-precision range\n"
        "veltrano: line 6: '1:75' has seconds outside 0 to under 60\n"
@@ -204,8 +203,8 @@ TEST(CommandAnswer, LogOfLapTimes) {
       {",45\n", "", "veltrano: line 1: '' is a lap time of 0, which counts as not given\n"},
       {"45\n" + std::string(255, ' ') + "50\n", "0:45.0,60.00,0.750\n",
        "veltrano: line 2: '" + std::string(40, ' ') + "...' is longer than 255 characters\n"},
-      {"45\n" + std::string(253, ' ') + "50\n",
-       "0:45.0,60.00,0.750\n0:50.0,54.00,0.750\n", ""},  // 255 characters are still an answer
+      {"45\n" + std::string(253, ' ') + "50\n", "0:45.0,60.00,0.750\n0:50.0,54.00,0.750\n",
+       ""},  // 255 characters are still an answer
       {"45\n50" + std::string(100'000, 'x') + "\n1:00\n",
        "0:45.0,60.00,0.750\n1:00.0,45.00,0.750\n",
        "veltrano: line 2: '50" + std::string(38, 'x') + "...' is longer than 255 characters\n"},
@@ -272,8 +271,10 @@ struct Given {
 Given random_given(std::mt19937& random, int count) {
   Given given;
   const bool metric = std::uniform_int_distribution<int>(0, 1)(random) == 1;
-  if (metric) given.arguments.push_back("--metric");
-  else if (std::uniform_int_distribution<int>(0, 1)(random) == 1) given.arguments.push_back("--english");
+  if (metric)
+    given.arguments.push_back("--metric");
+  else if (std::uniform_int_distribution<int>(0, 1)(random) == 1)
+    given.arguments.push_back("--english");
   given.keys = metric ? "m\r" : "i\r";
   const int left_out = count == 3 ? -1 : std::uniform_int_distribution<int>(0, 2)(random);
   if (left_out != 0) given.add("--lap", '1', random_value(random, 20.0f, 200.0f));
@@ -347,7 +348,8 @@ TEST(CommandAnswerProperty, TableRowsAreTheHeadlessTablePages) {
     const int count_rows = static_cast<int>(std::count(got.text.begin(), got.text.end(), '\n'));
     EXPECT_EQ(got.text, rows(screen, 10, 9 + count_rows)) << name;
     // Nothing of the page is left out: below the rows only the continue prompt.
-    EXPECT_EQ(rows(screen, 10 + count_rows, 22), std::string(static_cast<size_t>(13 - count_rows), '\n'))
+    EXPECT_EQ(rows(screen, 10 + count_rows, 22),
+              std::string(static_cast<size_t>(13 - count_rows), '\n'))
         << name;
     EXPECT_EQ(rows(screen, 9, 9), "\n") << name;
   }
@@ -361,8 +363,9 @@ TEST(CommandAnswerProperty, LogOfTenThousandLapTimes) {
   std::vector<std::string> lap_times;
   for (int n = 0; n < 10'000; ++n) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f",
-                  static_cast<double>(std::uniform_real_distribution<float>(25.0f, 140.0f)(random)));
+    std::snprintf(
+        text, sizeof text, "%.3f",
+        static_cast<double>(std::uniform_real_distribution<float>(25.0f, 140.0f)(random)));
     lap_times.push_back(text);
     log += lap_times.back() + "," + std::to_string(n) + "\n";
   }

@@ -100,7 +100,8 @@ ProgramRun pasted(const std::string& command) {
 TEST(CommandLineProgram, TheUsagesExamplesWorkWhenPasted) {
   const std::string usage = run_with("--help").output;
   int examples = 0;
-  for (size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1) {
+  for (size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos;
+       start = end + 1) {
     const std::string line = usage.substr(start, end - start);
     if (line.rfind("  veltrano ", 0) != 0 && line.rfind("  printf ", 0) != 0) continue;
     ++examples;
@@ -118,7 +119,8 @@ TEST(CommandLineProgram, TheManualsExamplesPrintWhatItSays) {
   const std::string page = testing::read_file(VELTRANO_MANUAL);
   const size_t examples_at = page.find("\n.SH EXAMPLES\n");
   ASSERT_NE(examples_at, std::string::npos);
-  const std::string examples = page.substr(examples_at, page.find("\n.SH ", examples_at + 1) - examples_at);
+  const std::string examples =
+      page.substr(examples_at, page.find("\n.SH ", examples_at + 1) - examples_at);
   // The blocks between .EX and .EE, their roff escapes read.
   std::vector<std::string> blocks;
   for (size_t at = 0; (at = examples.find("\n.EX\n", at)) != std::string::npos;) {
@@ -241,8 +243,9 @@ TEST(CommandLineProgram, LogOfTenThousandLapTimes) {
       const float minutes = std::stof(lap_time.substr(0, colon));
       const float rest = std::stof(lap_time.substr(colon + 1));
       char text[32];
-      std::snprintf(text, sizeof text, "%.9g",
-                    static_cast<double>(static_cast<float>(static_cast<long double>(minutes) * 60 + rest)));
+      std::snprintf(
+          text, sizeof text, "%.9g",
+          static_cast<double>(static_cast<float>(static_cast<long double>(minutes) * 60 + rest)));
       seconds = text;
     }
     const Screen screen = testing::screen_after("i\r261.5\r1" + seconds + "\r6");

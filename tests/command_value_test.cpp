@@ -45,7 +45,9 @@ TEST(CommandValue, ReadAsTypedAnswersAre) {
 
 TEST(CommandValue, LapTimesInMinutesAndSecondsAsTheScreenShowsThem) {
   // Exactly minutes x 60 + seconds, each stored first and the sum rounded once.
-  const auto sum = [](float minutes, float seconds) { return store(L{minutes} * 60.0f + L{seconds}); };
+  const auto sum = [](float minutes, float seconds) {
+    return store(L{minutes} * 60.0f + L{seconds});
+  };
   struct Case {
     const char* text;
     float value;
@@ -53,15 +55,15 @@ TEST(CommandValue, LapTimesInMinutesAndSecondsAsTheScreenShowsThem) {
   const Case cases[] = {
       {"1:05.3", sum(1.0f, 5.3f)},
       {"0:45.0", 45.0f},
-      {" 0:05", 5.0f},                    // the screen's own text, its blank included
+      {" 0:05", 5.0f},  // the screen's own text, its blank included
       {"10:00.0", 600.0f},
-      {"1:5", 65.0f},                     // one digit of seconds is still seconds
-      {"2:59.99", sum(2.0f, 59.99f)},     // the last seconds below a minute
-      {"-1:05.3", -sum(1.0f, 5.3f)},      // the sign is the whole time's
+      {"1:5", 65.0f},                  // one digit of seconds is still seconds
+      {"2:59.99", sum(2.0f, 59.99f)},  // the last seconds below a minute
+      {"-1:05.3", -sum(1.0f, 5.3f)},   // the sign is the whole time's
       {"+1:00", 60.0f},
-      {"-0:00", 0.0f},                    // no negative zero, as '-0' reads
-      {"1E1:00", 600.0f},                 // the minutes are a number as typed
-      {"65.3", 65.3f},                    // no colon: plain seconds
+      {"-0:00", 0.0f},     // no negative zero, as '-0' reads
+      {"1E1:00", 600.0f},  // the minutes are a number as typed
+      {"65.3", 65.3f},     // no colon: plain seconds
       {"16666666:40", sum(16666666.0f, 40.0f)},
   };
   for (const Case& c : cases) {

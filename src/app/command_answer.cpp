@@ -14,9 +14,6 @@ namespace veltrano {
 
 namespace {
 
-// How much of a refused lap time a message shows, as of any outside text.
-constexpr size_t kLongestShown = 40;
-
 std::string trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
@@ -165,7 +162,8 @@ void LapTimeLog::end_line(std::string& rows, std::string& refusals) {
   } else {
     lap_time = read_lap_time(field);
   }
-  if (!lap_time.problem.empty() && first) return;  // a first line that is no number names the columns
+  if (!lap_time.problem.empty() && first)
+    return;  // a first line that is no number names the columns
   CalculatorState state = values_;
   state.lap_time = lap_time.value;
   if (lap_time.problem.empty()) {
@@ -180,7 +178,7 @@ void LapTimeLog::end_line(std::string& rows, std::string& refusals) {
   }
   any_refused_ = true;
   refusals += "veltrano: line " + std::to_string(line_) + ": '" +
-              printable_text(field, kLongestShown) + "' " + lap_time.problem + "\n";
+              printable_text(field, kLongestValueShown) + "' " + lap_time.problem + "\n";
 }
 
 }  // namespace veltrano

@@ -48,8 +48,8 @@ class LapTimeLog {
   CalculatorState values_;
   std::string field_;  // the line's first field, up to one byte past the longest
   bool in_first_field_ = true;
-  bool blank_ = true;  // nothing but blanks on the line so far
-  uint64_t line_ = 0;  // lines ended so far
+  bool blank_ = true;            // nothing but blanks on the line so far
+  uint64_t line_ = 0;            // lines ended so far
   bool header_possible_ = true;  // no line but blank ones yet: a header may come
   bool any_refused_ = false;
 };

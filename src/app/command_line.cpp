@@ -46,9 +46,6 @@ constexpr std::string_view kUsage =
 
 constexpr const char* kHint = "Try 'veltrano --help' for more information.\n";
 
-// How much of a refused argument a message shows, as of TERM's value.
-constexpr size_t kLongestShown = 40;
-
 // Parts appended, not joined with +: g++ 12 warns falsely (-Wrestrict) on "x" + string.
 std::string joined(std::initializer_list<std::string_view> parts) {
   std::string text;
@@ -56,7 +53,9 @@ std::string joined(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
-std::string shown(std::string_view argument) { return printable_text(argument, kLongestShown); }
+std::string shown(std::string_view argument) {
+  return printable_text(argument, kLongestValueShown);
+}
 
 CommandLine refused(std::string_view why, bool hint = true) {
   return {CommandLine::kRefuse, joined({"veltrano: ", why, "\n", hint ? kHint : ""}), 2, {}};
@@ -130,13 +129,14 @@ CommandLine read_answer_options(int argc, const char* const argv[]) {
         return refused(joined({option->name, " needs a value"}));
       attached = argv[++i];
     }
-    const ValueReading reading =
-        option->value == &CalculatorState::lap_time ? read_lap_time(attached) : read_value(attached);
+    const ValueReading reading = option->value == &CalculatorState::lap_time
+                                     ? read_lap_time(attached)
+                                     : read_value(attached);
     if (!reading.problem.empty())
       return refused(joined({option->name, " '", shown(attached), "' ", reading.problem}), false);
     request.values.*option->value = reading.value;
-    zero_given = zero_given || (reading.value == 0.0f && option->value !=
-                                                             &CalculatorState::lap_time_increment);
+    zero_given = zero_given ||
+                 (reading.value == 0.0f && option->value != &CalculatorState::lap_time_increment);
   }
   if (request.values.unit_system == kNotChosen) request.values.unit_system = kEnglish;
 
@@ -225,7 +225,8 @@ int answer_command_line(const CommandLine& command_line, ByteInput& lap_times) {
       write_all(stderr, command_line.text, "standard error");
       return command_line.status;
     case CommandLine::kAnswer: {
-      if (command_line.answer.reads_lap_times) return answer_lap_times(command_line.answer, lap_times);
+      if (command_line.answer.reads_lap_times)
+        return answer_lap_times(command_line.answer, lap_times);
       const Answer answer = answer_values(command_line.answer);
       if (answer.problem.empty()) return print(answer.text, 0);
       write_all(stderr, joined({"veltrano: ", answer.problem, "\n"}), "standard error");

@@ -2,10 +2,15 @@
 // answer is; a lap time may also be minutes and seconds, as the screen shows it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace veltrano {
+
+// How much of a refused value (an argument, a log's lap time) a message shows,
+// as much as of TERM's value; the rest is cut, with "...".
+constexpr size_t kLongestValueShown = 40;
 
 struct ValueReading {
   float value = 0.0f;

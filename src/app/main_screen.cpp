@@ -41,9 +41,9 @@ void draw_menu(Screen& screen) {
 
 const PanelMasks* panel_masks(int16_t unit_system) {
   static const PanelMasks kEnglishMasks = {Mask::fixed("  AVERAGE SPEED = ###.## mph"),
-                                             Mask::fixed("   TRACK LENGTH = #.### miles")};
+                                           Mask::fixed("   TRACK LENGTH = #.### miles")};
   static const PanelMasks kMetricMasks = {Mask::fixed("  AVERAGE SPEED = ###.## kph"),
-                                            Mask::fixed("   TRACK LENGTH = #.### kilometers")};
+                                          Mask::fixed("   TRACK LENGTH = #.### kilometers")};
   if (unit_system == kEnglish) return &kEnglishMasks;
   if (unit_system == kMetric) return &kMetricMasks;
   return nullptr;

@@ -31,8 +31,8 @@ inline ProgramRun run_program(const std::string& program, const std::string& key
   const std::string errors = dir + "/errors";
   std::ofstream(input, std::ios::binary) << keys;
   const std::string command = "env " + environment + " " VELTRANO_PROGRAM_LAUNCHER " '" + program +
-                              "' " + arguments + " < '" + input + "' > '" + output + "' 2> '" + errors + "' " +
-                              redirections;
+                              "' " + arguments + " < '" + input + "' > '" + output + "' 2> '" +
+                              errors + "' " + redirections;
   const int raw = std::system(command.c_str());
   ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(output), read_file(errors)};
   std::remove(input.c_str());
