@@ -208,6 +208,8 @@ TEST(CommandAnswer, LogOfLapTimes) {
       {"45\n50" + std::string(100'000, 'x') + "\n1:00\n",
        "0:45.0,60.00,0.750\n1:00.0,45.00,0.750\n",
        "veltrano: line 2: '50" + std::string(38, 'x') + "...' is longer than 255 characters\n"},
+      {"45\n" + std::string(255, '1') + "\rx\n", "0:45.0,60.00,0.750\n",  // not a CRLF
+       "veltrano: line 2: '" + std::string(40, '1') + "...' is longer than 255 characters\n"},
       {"45\n\x1b[2J\n", "0:45.0,60.00,0.750\n", "veltrano: line 2: '\\x1b[2J' is not a number\n"},
       {std::string("45\n4\0005\n", 6), "0:45.0,60.00,0.750\n",
        "veltrano: line 2: '4\\x005' is not a number\n"},

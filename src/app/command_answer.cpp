@@ -135,7 +135,9 @@ void LapTimeLog::take(std::string_view bytes, std::string& rows, std::string& re
     if (byte == ',') {
       in_first_field_ = false;
     } else if (field_.size() <= kLongestLapTime) {
-      field_ += byte;
+      field_ += byte;  // one past the longest, to tell a line end's "\r" from one more byte
+    } else {
+      field_cut_ = true;
     }
   }
 }
@@ -146,10 +148,12 @@ void LapTimeLog::finish(std::string& rows, std::string& refusals) {
 
 void LapTimeLog::end_line(std::string& rows, std::string& refusals) {
   ++line_;
-  if (field_.ends_with('\r') && in_first_field_) field_.pop_back();  // a CRLF log
+  if (field_.ends_with('\r') && in_first_field_ && !field_cut_) field_.pop_back();  // CRLF
   const bool blank = blank_;
+  const bool too_long = field_cut_ || field_.size() > kLongestLapTime;
   std::string field = std::move(field_);
   field_.clear();
+  field_cut_ = false;
   in_first_field_ = true;
   blank_ = true;
   if (blank) return;
@@ -157,7 +161,7 @@ void LapTimeLog::end_line(std::string& rows, std::string& refusals) {
   const bool first = header_possible_;
   header_possible_ = false;
   ValueReading lap_time;
-  if (field.size() > kLongestLapTime) {
+  if (too_long) {
     lap_time.problem = "is longer than " + std::to_string(kLongestLapTime) + " characters";
   } else {
     lap_time = read_lap_time(field);
