@@ -20,16 +20,20 @@ namespace {
 using testing::read_file;
 using testing::run_program;
 
+// Keys that run out while an answer is typed end with a status of their own.
+constexpr int kInsideAnswer = 3;
+
 struct Script {
   const char* golden;
   std::string keys;
+  int status = 0;
 };
 
 // "\r" is Enter; "\x1b" is ESC; "\x03" is Ctrl-C.
 const Script kScripts[] = {
-    {"unit_question", ""},
-    {"unit_question_refused", "m,i\r"},
-    {"unit_question_again", "x\r\r"},
+    {"unit_question", "", kInsideAnswer},
+    {"unit_question_refused", "m,i\r", kInsideAnswer},
+    {"unit_question_again", "x\r\r", kInsideAnswer},
     {"main_english", "i\r"},
     {"main_metric", "mph\r"},  // the first character decides
     {"main_inch_is_english", "Inch\r"},
@@ -41,6 +45,8 @@ const Script kScripts[] = {
     {"table_zero_and_negative_times", "i\r260\r31\r5.5\r7"},
     {"after_table_restart", "i\r145\r5.5\r3.75\r7x"},
     {"table_refused", "i\r145\r7"},
+    {"lap_time_carries_into_minutes", "i\r159.96\r"},
+    {"negative_lap_time", "i\r1-600\r3.75\r6"},  // and the speed it gives
     {"all_three_given", "i\r145\r260\r3.75\r6"},
     {"result_out_of_range", "i\r33e38\r21e-30\r6"},
     {"page_about", "i\ra"},
@@ -49,26 +55,27 @@ const Script kScripts[] = {
     {"page_help", "i\rH"},
     {"after_about_lap_time_is_zero", "i\r145\r260\rA\x1b"},
     {"after_help_lap_time_kept", "i\r145\r260\rh\x1b"},
-    {"refused_answer", "i\r11:05\r"},
-    {"overflow_answer", "i\r11E39\r"},
+    {"refused_answer", "i\r11:05\r", kInsideAnswer},
+    {"overflow_answer", "i\r11E39\r", kInsideAnswer},
     {"cleared_by_enter", "i\r145\r1\r"},
     {"too_wide_for_its_mask", "i\r312.5\r2-99.999\r5123456.7\r"},
     {"escape_quits", "i\r145\r\x1b"},
     {"extended_key_ignored", "i\r145\r\x1b[A\x1b[24~"},
     {"break_while_typing", "i\r112\x03x"},
-    {"function_key_line", "i\r1\x14"},
-    {"editing_keys", "i\r1one two\x1b[1;5D\x1b[2~X\x1b[H\x1b[3~\x1b[F!"},
+    {"function_key_line", "i\r1\x14", kInsideAnswer},
+    {"editing_keys", "i\r1one two\x1b[1;5D\x1b[2~X\x1b[H\x1b[3~\x1b[F!", kInsideAnswer},
     // § (code 21, as Ctrl-U) typed in an answer is a character after the number.
     {"glyph_typed_in_an_answer",
      "i\r1212\xc2\xa7"
-     "3\r"},
+     "3\r",
+     kInsideAnswer},
     // ← (code 27, as ESC), § and ♥ (3, as Ctrl-C) at the menu, then ← as any key.
     {"glyphs_at_the_menu",
      "i\r\xe2\x86\x90\xc2\xa7\xe2\x99\xa5h\xe2\x86\x90"
      "145\r"},
     {"mouse_and_paste_swallowed", "i\r1\x1b[M !!\x1b[<0;5;5M\x1b[200~12.5\x1b[201~\r"},
     // No timing in a script: ESC then a byte is ESC (clearing the answer), then the byte.
-    {"escape_then_a_byte_is_two_keys", "i\r112\x1bx5\r"},
+    {"escape_then_a_byte_is_two_keys", "i\r112\x1bx5\r", kInsideAnswer},
 };
 
 class Headless : public ::testing::TestWithParam<Script> {};
@@ -76,7 +83,7 @@ class Headless : public ::testing::TestWithParam<Script> {};
 TEST_P(Headless, Screen) {
   const Script& script = GetParam();
   const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, script.keys);
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, script.status);
   const std::string golden = std::string(VELTRANO_GOLDEN_DIR) + "/" + script.golden + ".txt";
   if (std::getenv("VELTRANO_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << run.output;
   EXPECT_EQ(run.output, read_file(golden)) << "golden screen " << golden;
@@ -84,6 +91,52 @@ TEST_P(Headless, Screen) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Headless, ::testing::ValuesIn(kScripts),
                          [](const auto& info) { return std::string(info.param.golden); });
+
+TEST(HeadlessRun, KeysRunningOutInsideAnAnswerAreSaid) {
+  struct Case {
+    const char* keys;
+    const char* shown;  // the open answer as it stood, on the printed screen
+  };
+  const Case cases[] = {
+      {"", "ENGLISH??\n"},
+      {"i\n", "ENGLISH?? i\n"},  // a line feed is no Enter
+      {"x\r", "ENGLISH??\n"},    // refused and asked again
+      {"i\r1", "  LAP TIME IN seconds?\n"},
+      {"i\r2", "  AVERAGE SPEED IN mph?\n"},
+      {"m\r3", "  TRACK LENGTH IN kilometers?\n"},
+      {"i\r5", "  LAP TIME INCREMENT IN seconds?\n"},
+      {"i\r13.75\n260\n6\n", "  LAP TIME IN seconds? 3.752606\n"},
+      {"i\r1abc\r", "Redo from start\n  LAP TIME IN seconds?\n"},  // refused and asked again
+      {"i\r111E39\r", "Overflow\nRedo from start"},
+      {"i\r145\x1b", "  LAP TIME IN seconds?\n"},  // ESC in an answer only clears it
+  };
+  for (const Case& c : cases) {
+    const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, c.keys);
+    EXPECT_EQ(run.status, kInsideAnswer) << c.keys;
+    EXPECT_EQ(run.errors,
+              "veltrano: standard input ended inside an answer (Enter is \\r, not a line feed)\n")
+        << c.keys;
+    EXPECT_NE(run.output.find(c.shown), std::string::npos) << c.keys << "\n" << run.output;
+  }
+}
+
+TEST(HeadlessRun, KeysRunningOutElsewhereEndWithStatus0) {
+  const char* const cases[] = {
+      "i\r",                   // at the menu
+      "i\r145\r",              // at the menu after an answer
+      "i\rh",                  // on a page
+      "i\r7",                  // on the table's refusal
+      "i\r145\r5.5\r3.75\r7",  // on the table
+      "i\r\x1b",               // ESC at the menu
+      "i\r112\x03",            // a break, at its "press any key"
+      "i\r112\x03x",           // a break, ended
+  };
+  for (const char* keys : cases) {
+    const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, keys);
+    EXPECT_EQ(run.status, 0) << keys;
+    EXPECT_EQ(run.errors, "") << keys;
+  }
+}
 
 TEST(HeadlessRun, PrintsTwentyFiveLines) {
   const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, "i\r");
