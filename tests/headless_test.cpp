@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -26,14 +27,13 @@ constexpr int kInsideAnswer = 3;
 struct Script {
   const char* golden;
   std::string keys;
-  int status = 0;
 };
 
 // "\r" is Enter; "\x1b" is ESC; "\x03" is Ctrl-C.
 const Script kScripts[] = {
-    {"unit_question", "", kInsideAnswer},
-    {"unit_question_refused", "m,i\r", kInsideAnswer},
-    {"unit_question_again", "x\r\r", kInsideAnswer},
+    {"unit_question", ""},
+    {"unit_question_refused", "m,i\r"},
+    {"unit_question_again", "x\r\r"},
     {"main_english", "i\r"},
     {"main_metric", "mph\r"},  // the first character decides
     {"main_inch_is_english", "Inch\r"},
@@ -55,27 +55,39 @@ const Script kScripts[] = {
     {"page_help", "i\rH"},
     {"after_about_lap_time_is_zero", "i\r145\r260\rA\x1b"},
     {"after_help_lap_time_kept", "i\r145\r260\rh\x1b"},
-    {"refused_answer", "i\r11:05\r", kInsideAnswer},
-    {"overflow_answer", "i\r11E39\r", kInsideAnswer},
+    {"refused_answer", "i\r11:05\r"},
+    {"overflow_answer", "i\r11E39\r"},
     {"cleared_by_enter", "i\r145\r1\r"},
     {"too_wide_for_its_mask", "i\r312.5\r2-99.999\r5123456.7\r"},
     {"escape_quits", "i\r145\r\x1b"},
     {"extended_key_ignored", "i\r145\r\x1b[A\x1b[24~"},
     {"break_while_typing", "i\r112\x03x"},
-    {"function_key_line", "i\r1\x14", kInsideAnswer},
-    {"editing_keys", "i\r1one two\x1b[1;5D\x1b[2~X\x1b[H\x1b[3~\x1b[F!", kInsideAnswer},
+    {"function_key_line", "i\r1\x14"},
+    {"editing_keys", "i\r1one two\x1b[1;5D\x1b[2~X\x1b[H\x1b[3~\x1b[F!"},
     // § (code 21, as Ctrl-U) typed in an answer is a character after the number.
     {"glyph_typed_in_an_answer",
      "i\r1212\xc2\xa7"
-     "3\r",
-     kInsideAnswer},
+     "3\r"},
     // ← (code 27, as ESC), § and ♥ (3, as Ctrl-C) at the menu, then ← as any key.
     {"glyphs_at_the_menu",
      "i\r\xe2\x86\x90\xc2\xa7\xe2\x99\xa5h\xe2\x86\x90"
      "145\r"},
     {"mouse_and_paste_swallowed", "i\r1\x1b[M !!\x1b[<0;5;5M\x1b[200~12.5\x1b[201~\r"},
     // No timing in a script: ESC then a byte is ESC (clearing the answer), then the byte.
-    {"escape_then_a_byte_is_two_keys", "i\r112\x1bx5\r", kInsideAnswer},
+    {"escape_then_a_byte_is_two_keys", "i\r112\x1bx5\r"},
+};
+
+// The scripts above whose keys run out while an answer is typed.
+const std::set<std::string> kEndingInsideAnswer = {
+    "unit_question",
+    "unit_question_refused",
+    "unit_question_again",
+    "refused_answer",
+    "overflow_answer",
+    "function_key_line",
+    "editing_keys",
+    "escape_then_a_byte_is_two_keys",
+    "glyph_typed_in_an_answer",
 };
 
 class Headless : public ::testing::TestWithParam<Script> {};
@@ -83,7 +95,7 @@ class Headless : public ::testing::TestWithParam<Script> {};
 TEST_P(Headless, Screen) {
   const Script& script = GetParam();
   const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, script.keys);
-  EXPECT_EQ(run.status, script.status);
+  EXPECT_EQ(run.status, kEndingInsideAnswer.count(script.golden) ? kInsideAnswer : 0);
   const std::string golden = std::string(VELTRANO_GOLDEN_DIR) + "/" + script.golden + ".txt";
   if (std::getenv("VELTRANO_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << run.output;
   EXPECT_EQ(run.output, read_file(golden)) << "golden screen " << golden;
