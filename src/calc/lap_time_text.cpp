@@ -45,11 +45,28 @@ std::string minutes_part(float minutes) {
 }  // namespace
 
 std::string lap_time_text(float time, float decimals) {
-  const float minutes = store(floor_of(L{time} / 60.0f));
-  float seconds = store(L{time} - L{minutes} * 60.0f);
+  // A negative time is its magnitude's text behind a minus sign: worked out from
+  // the time itself, the floor would show -5 as a plausible 0:55.0.
+  const bool negative = time < 0.0f;
+  const float magnitude = negative ? -time : time;
+  float minutes = store(floor_of(L{magnitude} / 60.0f));
+  float seconds = store(L{magnitude} - L{minutes} * 60.0f);
   const L scale = ten_to_the_power(decimals);
   seconds = store(floor_of(L{seconds} * scale + 0.5f) / scale);
-  return joined(joined(minutes_part(minutes), ":"), seconds_part(seconds, decimals));
+  // 59.96 rounds to 60.0 seconds, which is the next minute.
+  if (seconds >= 60.0f) {
+    minutes = store(L{minutes} + 1.0f);
+    seconds = store(L{seconds} - 60.0f);
+  }
+  std::string text = joined(joined(minutes_part(minutes), ":"), seconds_part(seconds, decimals));
+  // Nothing left to be negative (-0.04): no sign.
+  if (!negative || (minutes == 0.0f && seconds == 0.0f)) return text;
+  // The sign takes the blank that keeps the colon in place, or stands before ten minutes and more.
+  if (text.front() == ' ') {
+    text.front() = '-';
+    return text;
+  }
+  return joined("-", text);
 }
 
 }  // namespace veltrano
