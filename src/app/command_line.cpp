@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "console/printable_text.h"
+#include "report/printable_text.h"
 
 namespace veltrano {
 namespace {
