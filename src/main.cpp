@@ -25,10 +25,11 @@ namespace {
 using veltrano::Console;
 
 // The calculator's own status, or the one its ending carried up.
-int run_calculator(Console& console, std::string& failure) {
+int run_calculator(Console& console, std::string& failure, bool& inside_answer) {
   try {
     return veltrano::Calculator(console).run();
   } catch (const veltrano::ProgramExit& exit) {
+    inside_answer = exit.inside_answer;
     return exit.status;
   } catch (const std::exception& e) {
     failure = e.what();
@@ -48,9 +49,17 @@ int run_headless(bool utf8) {
   veltrano::HeadlessDisplay display;
   Console console(keys, display, [](std::chrono::milliseconds) {});  // a script needs no pause
   std::string failure;
-  const int status = run_calculator(console, failure);
+  bool inside_answer = false;
+  const int status = run_calculator(console, failure, inside_answer);
   const std::string write_failure = veltrano::print_screen(console.shown());
-  return report(report(status, failure), write_failure);
+  if (!write_failure.empty() || !failure.empty())
+    return report(report(status, failure), write_failure);
+  // Headless, only the input's end stops an answer: the script is most likely wrong.
+  if (inside_answer) {
+    std::fprintf(stderr, "veltrano: %s\n", veltrano::kEndedInsideAnswerMessage);
+    return veltrano::kEndedInsideAnswer;
+  }
+  return status;
 }
 
 int run_terminal(bool utf8) {
@@ -67,7 +76,8 @@ int run_terminal(bool utf8) {
     Console console(keys, terminal,
                     [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); });
     keys.on_resize([&console] { console.redraw(); });
-    status = run_calculator(console, failure);
+    bool inside_answer = false;  // a terminal's answer ends only by its own failure or a signal
+    status = run_calculator(console, failure, inside_answer);
   }  // the terminal is given back before any message
   return report(status, failure);
 }

@@ -7,7 +7,7 @@
 #include "calc/lap_time_text.h"
 #include "calc/missing_value.h"
 #include "console/mask.h"
-#include "console/printable_text.h"
+#include "report/printable_text.h"
 #include "console/screen.h"
 
 namespace veltrano {

@@ -11,8 +11,8 @@
 #include "app/command_answer.h"
 #include "app/command_value.h"
 #include "calc/missing_value.h"
-#include "console/printable_text.h"
 #include "console/program_exit.h"
+#include "report/printable_text.h"
 
 namespace veltrano {
 namespace {
