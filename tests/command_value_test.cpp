@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
+#include "calc/lap_time_text.h"
 #include "console/numeric.h"
 
 namespace veltrano {
@@ -98,6 +100,21 @@ TEST(CommandValue, LapTimesThatAreNone) {
       {"1%:1.5%", "does not fit its type mark (Type mismatch)"},
   };
   for (const Case& c : cases) EXPECT_EQ(read_lap_time(c.text).problem, c.problem) << c.text;
+}
+
+// Every lap time text the screen shows reads back as a time with that text, up
+// to ten million minutes (beyond, the minutes show seven digits of eight).
+TEST(CommandValue, TheScreensLapTimeTextsReadBack) {
+  std::mt19937 random(65);
+  for (int n = 0; n < 20'000; ++n) {
+    const float magnitude =
+        std::pow(10.0f, std::uniform_real_distribution<float>(-2.0f, 8.7f)(random));
+    const float time = n % 5 == 0 ? -magnitude : magnitude;
+    const std::string text = lap_time_text(time, 1.0f);
+    const ValueReading read = read_lap_time(text);
+    ASSERT_EQ(read.problem, "") << text;
+    EXPECT_EQ(lap_time_text(read.value, 1.0f), text) << time;
+  }
 }
 
 }  // namespace
