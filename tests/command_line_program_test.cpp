@@ -98,6 +98,7 @@ ProgramRun pasted(const std::string& command) {
 }
 
 TEST(CommandLineProgram, TheUsagesExamplesWorkWhenPasted) {
+  if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
   const std::string usage = run_with("--help").output;
   int examples = 0;
   for (size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos;

@@ -49,12 +49,9 @@ const PanelMasks* panel_masks(int16_t unit_system) {
   return nullptr;
 }
 
-const Mask& increment_mask() {
-  static const Mask kIncrement = Mask::fixed("   LAP TIME INC = #.## seconds");
-  return kIncrement;
-}
-
 void draw_value_panel(Screen& screen, const CalculatorState& state) {
+  static const Mask kIncrement = Mask::fixed("   LAP TIME INC = #.## seconds");
+
   const std::string lap_time = lap_time_text(state.lap_time, 1.0f);
   screen.clear();
   draw_header(screen);
@@ -65,7 +62,7 @@ void draw_value_panel(Screen& screen, const CalculatorState& state) {
     put_masked(screen, masks->speed, state.average_speed);
     put_masked(screen, masks->length, state.track_length);
   }
-  put_masked(screen, increment_mask(), state.lap_time_increment);
+  put_masked(screen, kIncrement, state.lap_time_increment);
 }
 
 void draw_main_screen(Screen& screen, const CalculatorState& state) {

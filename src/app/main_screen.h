@@ -20,8 +20,6 @@ struct PanelMasks {
   Mask length;
 };
 const PanelMasks* panel_masks(int16_t unit_system);
-// The increment's mask, the same in both unit systems.
-const Mask& increment_mask();
 
 // Clears, draws the header and rows 4 to 8; the cursor is left at row 9.
 void draw_value_panel(Screen& screen, const CalculatorState& state);
