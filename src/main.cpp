@@ -87,7 +87,8 @@ int run_terminal(bool utf8) {
 int main(int argc, char* argv[]) {
   const veltrano::CommandLine command_line = veltrano::read_command_line(argc, argv);
   if (command_line.action != veltrano::CommandLine::kRun) {
-    return veltrano::answer_command_line(command_line);
+    veltrano::HeadlessInput lap_times(STDIN_FILENO);  // read only by --csv with one value
+    return veltrano::answer_command_line(command_line, lap_times);
   }
   std::setlocale(LC_CTYPE, "");  // the character set is all the locale decides here
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
