@@ -157,7 +157,15 @@ var VeltranoPage = (function () {
     VeltranoKeys.keys_of_text(e.clipboardData.getData('text/plain')).forEach(push);
   });
 
-  // The phone's keyboard types into the hidden input; its text becomes typed characters.
+  // The phone's keyboard types into the hidden input; its text becomes typed characters. The
+  // input holds one selected blank: a selection has no caret, whose blinking would cost the idle
+  // page a task and a paint twice a second, and the phone's delete key always has something to
+  // delete, so it is always reported.
+  function empty_soft() {
+    soft.value = ' ';
+    soft.select();
+  }
+  soft.addEventListener('focus', empty_soft);
   soft.addEventListener('input', function (e) {
     if (e.isComposing) return;  // the word arrives whole at compositionend
     if (ended) {
@@ -170,7 +178,7 @@ var VeltranoPage = (function () {
     } else if (e.data) {
       VeltranoKeys.keys_of_text(e.data).forEach(push);
     }
-    soft.value = '';
+    empty_soft();
   });
   // What is being composed shows at the cursor until it is typed.
   soft.addEventListener('compositionstart', function () {
@@ -184,7 +192,7 @@ var VeltranoPage = (function () {
     composition = { active: false, taken: false };
     composing_shown.textContent = '';
     if (e.data && !taken) VeltranoKeys.keys_of_text(e.data).forEach(push);
-    soft.value = '';
+    empty_soft();
   });
   // A tap on an on-screen key comes after what the user was composing: type that first, and let
   // the keyboard finish the composition (leaving the input ends it) without typing it again.
@@ -195,7 +203,6 @@ var VeltranoPage = (function () {
     composing_shown.textContent = '';
     VeltranoKeys.keys_of_text(text).forEach(push);
     soft.blur();
-    soft.value = '';
     soft.focus({ preventScroll: true });
   }
 

@@ -1,13 +1,16 @@
 // The page in Debian's chromium: the headless key scripts typed as key events give the golden
-// screens; colours, cursor forms, bell, touch, the end, no requests, no timers while waiting.
+// screens; colours, cursor forms, bell, touch, the end, no requests, no timers while waiting;
+// what a screen reader gets; the installable app, offline and after a rebuild.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
+import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 
 import { headless_scripts, key_presses } from './key_scripts.mjs';
@@ -24,6 +27,9 @@ const kDesktop = { width: 1280, height: 720 };
 const kTableRow = '   62.07   61.36   60.67   60.00   59.34';  // 3/4 mile around 45 s
 const kBlankScreen = Array(25).fill(' '.repeat(80));
 const kPhoneSideways = { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true };
+// The same phone with its keyboard up.
+const kPhoneKeyboardUp = { ...kPhoneSideways, viewport: { width: 844, height: 170 } };
+const kApp = process.env.VELTRANO_APP;
 
 // Counts timers and animation frames, both those asked for and those that fire.
 function instrument_timers() {
@@ -67,7 +73,10 @@ after(async () => { await browser.close(); });
 
 // A fresh page at the first screen. `requests` collects every request it makes.
 async function open_page(options = { viewport: kDesktop }, url = kPageUrl) {
-  const context = await browser.newContext(options);
+  return open_in(await browser.newContext(options), url);
+}
+
+async function open_in(context, url) {
   await context.addInitScript(instrument_timers);
   const page = await context.newPage();
   page.requests = [];
@@ -143,6 +152,47 @@ async function type_script(page, script) {
     if (state === 'waiting') shown = await rows(page);
   }
   return { shown, ended: state === 'ended' };
+}
+
+// A static server on 127.0.0.1 for the files under `server.root` (which a test may change).
+async function serve(root) {
+  const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+                   '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://host').pathname).slice(1) || 'index.html';
+    const file = path.join(server.root, name);
+    if (!file.startsWith(server.root + path.sep) || !fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'content-type': kTypes[path.extname(file)] || 'application/octet-stream' });
+    response.end(fs.readFileSync(file));
+  });
+  server.root = root;
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  server.origin = `http://127.0.0.1:${server.address().port}`;
+  return server;
+}
+
+// Where the cursor's cell and the visual viewport are, in the page's pixels.
+function cursor_box(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('cursor');
+    const row = document.querySelectorAll('#screen .row')[Number(c.style.getPropertyValue('--row')) - 1];
+    const range = document.createRange();
+    range.selectNodeContents(row);
+    const cells = range.getBoundingClientRect();
+    const box = row.getBoundingClientRect();
+    const column = Number(c.style.getPropertyValue('--column'));
+    const view = window.visualViewport;
+    return { left: cells.left + (column - 1) * cells.width / 80, top: box.top, bottom: box.bottom,
+             view_top: view.offsetTop, view_bottom: view.offsetTop + view.height };
+  });
+}
+
+function spoken(page) {
+  return page.evaluate(() => document.getElementById('spoken').textContent);
 }
 
 function save_screenshot(page, name) {
@@ -360,6 +410,82 @@ describe('the page', () => {
     assert.equal(await page.isVisible('#again'), true);
     await close_page(page);
   });
+
+  test('after the end, Enter starts again wherever the focus is', async () => {
+    const kFocus = [
+      ['Start again', () => document.getElementById('again').focus()],
+      ['nothing', () => document.activeElement.blur()],
+      ['an on-screen key', () => document.querySelector('#keys button').focus()],
+    ];
+    for (const [where, focus] of kFocus) {
+      const page = await open_page();
+      await type_script(page, 'i\r\x1b');
+      await page.evaluate(focus);
+      await page.keyboard.press('Enter');
+      await settle(page);
+      assert.deepEqual(await rows(page), golden_rows('unit_question'), where);
+      await type_script(page, 'm\r');  // one run, and the Enter did not reach it
+      assert.ok(await shows(page, '   TRACK LENGTH = 0.000 kilometers'), where);
+      await close_page(page);
+    }
+  });
+});
+
+describe('a screen reader', () => {
+  test('the screen is a named region, the hidden input is labelled, the live region is polite', async () => {
+    const page = await open_page();
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const named = (name) => nodes.filter((n) => !n.ignored && n.name && n.name.value === name)
+      .map((n) => n.role.value);
+    assert.deepEqual(named('Veltrano screen'), ['region']);
+    assert.deepEqual(named('Keyboard input'), ['textbox']);
+    const live = nodes.filter((n) => !n.ignored && (n.properties || []).some(
+      (p) => p.name === 'live' && p.value.value === 'polite'));
+    assert.deepEqual(live.map((n) => n.role.value), ['status']);
+    assert.ok(!nodes.some((n) => !n.ignored && n.role.value === 'textbox' && !n.name?.value), 'an unlabelled input');
+    assert.match(await page.textContent('#hint'), /F2/);
+    await close_page(page);
+  });
+
+  test('each update says the rows that changed, a bell as "bell", never the whole screen again', async () => {
+    const page = await open_page();
+    assert.equal(await spoken(page), golden_rows('unit_question').map((r) => r.trim()).filter((r) => r).join('\n'));
+    // [keys, what is said]
+    const kUpdates = [
+      ['i\r1', 'LAP TIME IN seconds?'],
+      ['4', 'LAP TIME IN seconds? 4'],
+      ['5', 'LAP TIME IN seconds? 45'],
+      ['\x1b[A', 'bell'],                              // Up: only the bell
+      ['\x1b[H6', 'LAP TIME IN seconds? 65'],           // overwrite at the start
+      ['\r', 'LAP TIME =  1:05'],                     // the prompt row is blank again: not said
+      ['11:\r', 'Redo from start\nLAP TIME IN seconds?'],
+    ];
+    for (const [keys, said] of kUpdates) {
+      await type_script(page, keys);
+      assert.equal(await spoken(page), said, JSON.stringify(keys));
+    }
+    await close_page(page);
+  });
+
+  test('F2 says the cursor\'s row and column and the insert mode', async () => {
+    const page = await open_page();
+    // [keys, what F2 says then]
+    const kWhere = [
+      ['i\r', /^row \d+, column \d+, no answer being typed$/],
+      ['1', /^row 10, column 24, overwrite mode$/],        // behind "  LAP TIME IN seconds? "
+      ['12\x1b[D', /^row 10, column 25, overwrite mode$/],
+      ['\x1b[2~', /^row 10, column 25, insert mode$/],
+    ];
+    for (const [keys, said] of kWhere) {
+      await type_script(page, keys);
+      const screen = await rows(page);
+      await page.keyboard.press('F2');
+      assert.match(await spoken(page), said, JSON.stringify(keys));
+      assert.deepEqual(await rows(page), screen, 'F2 is not a key for the program');
+    }
+    await close_page(page);
+  });
 });
 
 describe('a phone held sideways', () => {
@@ -407,43 +533,109 @@ describe('a phone held sideways', () => {
     await save_screenshot(page, 'web-phone.png');
     await close_page(page);
   });
-});
 
-describe('quiet and self-contained', () => {
-  test('over 5 s of waiting for a key no timer or animation frame runs', async () => {
-    const page = await open_page();
-    await type_script(page, 'i\r');
-    const blank = await page.context().newPage();  // what an empty page costs meanwhile
-    const work = await Promise.all([page, blank].map(async (p) => {
-      const cdp = await p.context().newCDPSession(p);
-      await cdp.send('Performance.enable');
-      return async () => {
-        const { metrics } = await cdp.send('Performance.getMetrics');
-        const seconds = (name) => metrics.find((m) => m.name === name).value;
-        return { script: seconds('ScriptDuration'), task: seconds('TaskDuration') };
-      };
-    }));
-    const timers_before = await page.evaluate(() => ({ ...window.__timers }));
-    const before = await Promise.all(work.map((w) => w()));
-    await new Promise((resolve) => setTimeout(resolve, 5000));
-    const after = await Promise.all(work.map((w) => w()));
-    const timers_after = await page.evaluate(() => ({ ...window.__timers }));
-    assert.deepEqual(timers_after, timers_before);
-    const ms = (i, what) => Number(((after[i][what] - before[i][what]) * 1000).toFixed(2));
-    figures.waiting_5s_script_ms = ms(0, 'script');
-    figures.waiting_5s_main_thread_ms = ms(0, 'task');
-    figures.empty_page_5s_main_thread_ms = ms(1, 'task');
+  test('Esc stands apart from Enter and Bksp and looks different', async () => {
+    const page = await open_page(kPhoneSideways);
+    const look = await page.evaluate(() => Object.fromEntries(['Esc', 'Enter', 'Bksp'].map((label) => {
+      const button = Array.from(document.querySelectorAll('#keys button')).find((b) => b.textContent === label);
+      const box = button.getBoundingClientRect();
+      return [label, { left: box.left, right: box.right, top: box.top, background: getComputedStyle(button).backgroundColor }];
+    })));
+    for (const other of ['Enter', 'Bksp']) {
+      const gap = look.Esc.top !== look[other].top ? Infinity
+        : Math.max(look.Esc.left - look[other].right, look[other].left - look.Esc.right);
+      assert.ok(gap >= 32, `${other} to Esc: ${gap} px`);
+      assert.notEqual(look.Esc.background, look[other].background, other);
+    }
     await close_page(page);
   });
 
-  test('no request leaves the page, from disk or from a static server', async () => {
-    const served = fs.readFileSync(kPage);
-    const server = http.createServer((request, response) => {
-      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-      response.end(served);
+  test('with the phone keyboard up the text stays as large, and the cursor\'s row in view', async () => {
+    const font = (page) => page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('frame')).fontSize));
+    const sideways = await open_page(kPhoneSideways);
+    const readable = await font(sideways);
+    await close_page(sideways);
+    const page = await open_page(kPhoneKeyboardUp);
+    assert.ok(await font(page) >= readable, `${await font(page)} px, ${readable} px sideways`);
+    await page.tap('#screen');
+    // Each refused answer asks three rows lower, down to the bottom.
+    for (const keys of ['i\r1', '1:\r', '1:\r', '1:\r', '1:\r', '12']) {
+      await type_script(page, keys);
+      const box = await cursor_box(page);
+      assert.ok(box.top >= box.view_top - 0.5 && box.bottom <= box.view_bottom + 0.5, `${keys}: ${JSON.stringify(box)}`);
+    }
+    const last_prompt = (await rows(page)).filter((r) => r.includes('LAP TIME IN seconds?')).pop();
+    assert.match(last_prompt, /\? 12 /);
+    await close_page(page);
+  });
+
+  test('a composition shows at the cursor, and a tap on Enter comes after it', async () => {
+    const page = await open_page(kPhoneSideways);
+    await page.tap('#screen');
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.imeSetComposition', { text: 'm', selectionStart: 1, selectionEnd: 1 });
+    const composing = await page.evaluate(() => {
+      const box = document.getElementById('composing').getBoundingClientRect();
+      return { text: document.getElementById('composing').textContent, left: box.left, top: box.top };
     });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    const url = `http://127.0.0.1:${server.address().port}/veltrano.html`;
+    const at = await cursor_box(page);
+    assert.equal(composing.text, 'm');
+    assert.ok(Math.abs(composing.left - at.left) < 1 && Math.abs(composing.top - at.top) < 1,
+              JSON.stringify({ composing, at }));
+    assert.deepEqual(await rows(page), golden_rows('unit_question'), 'not typed while composed');
+    await page.tap('#keys button:text-is("Enter")');
+    await settle(page);
+    assert.ok(await shows(page, '   TRACK LENGTH = 0.000 kilometers'));
+    assert.equal(await page.textContent('#composing'), '');
+    await type_script(page, '1');
+    await page.keyboard.insertText('4');  // the keyboard goes on typing, nothing typed twice
+    await settle(page);
+    assert.match(await prompt_row(page), /\? 4 *$/);
+    await close_page(page);
+  });
+});
+
+describe('quiet and self-contained', () => {
+  test('over 5 s of waiting for a key no timer, frame, style or layout pass runs, focused or not', async () => {
+    const page = await open_page();
+    await type_script(page, 'i\r');
+    const phone = await open_page(kPhoneSideways);  // the screen tapped: the hidden input focused
+    await type_script(phone, 'i\r');
+    await phone.tap('#screen');
+    const blank = await page.context().newPage();  // what an empty page costs meanwhile
+    const pages = [page, phone, blank];
+    const work = await Promise.all(pages.map(async (p) => {
+      const cdp = await p.context().newCDPSession(p);
+      await cdp.send('Performance.enable');
+      await cdp.send('Emulation.setFocusEmulationEnabled', { enabled: true });
+      return async () => {
+        const { metrics } = await cdp.send('Performance.getMetrics');
+        return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
+      };
+    }));
+    assert.equal(await phone.evaluate(() => document.hasFocus() && document.activeElement.id), 'soft-keys');
+    // A selection there, not a caret: a blinking caret, even unseen, is a task and a paint twice a second.
+    assert.equal(await phone.evaluate(() => document.activeElement.selectionEnd - document.activeElement.selectionStart), 1);
+    const timers = () => Promise.all([page, phone].map((p) => p.evaluate(() => ({ ...window.__timers }))));
+    const timers_before = await timers();
+    const before = await Promise.all(work.map((w) => w()));
+    await new Promise((resolve) => setTimeout(resolve, 5000));
+    const after = await Promise.all(work.map((w) => w()));
+    assert.deepEqual(await timers(), timers_before);
+    const passes = (i) => ['LayoutCount', 'RecalcStyleCount'].map((m) => after[i][m] - before[i][m]);
+    assert.deepEqual([passes(0), passes(1)], [[0, 0], [0, 0]]);
+    const ms = (i, what) => Number(((after[i][what] - before[i][what]) * 1000).toFixed(2));
+    figures.waiting_5s_script_ms = ms(0, 'ScriptDuration');
+    figures.waiting_5s_main_thread_ms = ms(0, 'TaskDuration');
+    figures.waiting_5s_focused_phone_main_thread_ms = ms(1, 'TaskDuration');
+    figures.empty_page_5s_main_thread_ms = ms(2, 'TaskDuration');
+    await close_page(page);
+    await close_page(phone);
+  });
+
+  test('no request leaves the page, from disk or from a static server', async () => {
+    const server = await serve(path.dirname(kPage));
+    const url = `${server.origin}/${path.basename(kPage)}`;
     try {
       for (const address of [kPageUrl, url]) {
         const page = await open_page({ viewport: kDesktop }, address);
@@ -462,6 +654,82 @@ describe('quiet and self-contained', () => {
     assert.deepEqual(fs.readdirSync(path.dirname(kPage)), ['veltrano.html']);
     figures.page_bytes = fs.statSync(kPage).size;
     figures.page_gzipped_bytes = zlib.gzipSync(fs.readFileSync(kPage), { level: 9 }).length;
+  });
+});
+
+describe('the app', () => {
+  const kHeadChange = ['<title>Veltrano</title>', '<title>Veltrano, built again</title>'];
+  // The build's app assembly run on a changed page: the next build, in `out`.
+  function build_again(out) {
+    const page = path.join(path.dirname(out), 'changed.html');
+    fs.writeFileSync(page, fs.readFileSync(kPage, 'utf8').replace(...kHeadChange));
+    execFileSync(process.env.VELTRANO_CMAKE, [`-DPAGE=${page}`, `-DICONS=${process.env.VELTRANO_ICONS}`,
+      `-DTEMPLATES=${process.env.VELTRANO_APP_TEMPLATES}`, `-DOUT=${out}`, '-P', process.env.VELTRANO_MAKE_APP]);
+  }
+  const cache_names = (page) => page.evaluate(() => caches.keys());
+  const cache_name_of = (dir) => fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').match(/'(veltrano-[0-9a-f]+)'/)[1];
+
+  test('installable; offline after one visit; a new build replaces the cached one', async () => {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'veltrano-app-'));
+    const first = path.join(work, 'first');
+    const second = path.join(work, 'second');
+    fs.cpSync(kApp, first, { recursive: true });
+    build_again(second);
+    assert.notEqual(cache_name_of(first), cache_name_of(second));
+    const server = await serve(first);
+    // Not a private window, where nothing is installable.
+    const context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
+      executablePath: process.env.VELTRANO_CHROMIUM || '/usr/bin/chromium', ...kPhoneSideways });
+    try {
+      const page = await open_in(context, server.origin + '/');
+      const cdp = await page.context().newCDPSession(page);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+      const manifest = await cdp.send('Page.getAppManifest');
+      assert.deepEqual(manifest.errors, []);
+      assert.deepEqual(await cache_names(page), [cache_name_of(first)]);
+      assert.ok(page.requests.every((url) => url.startsWith(server.origin + '/')), page.requests.join(' '));
+      assert.equal(await page.evaluate(() => document.querySelector('link[rel="icon"]').href.startsWith('data:')), true);
+
+      await page.context().setOffline(true);
+      await page.reload();
+      await settle(page);
+      assert.deepEqual(await rows(page), golden_rows('unit_question'));
+      await type_script(page, 'i\r145\r');
+      assert.ok(await shows(page, '       LAP TIME =  0:45'));
+
+      await page.context().setOffline(false);
+      server.root = second;
+      await page.reload();  // the visit that finds the new build
+      await settle(page);
+      // The new service worker, once active, has dropped the old build's cache.
+      while ((await cache_names(page)).join() !== cache_name_of(second))
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      await page.reload();
+      await settle(page);
+      assert.equal(await page.title(), 'Veltrano, built again');
+      assert.deepEqual(await rows(page), golden_rows('unit_question'));
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+      server.close();
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+  });
+
+  test('the app folder holds the page, its manifest, icons and service worker', () => {
+    assert.deepEqual(fs.readdirSync(kApp).sort(), ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png',
+      'index.html', 'manifest.webmanifest', 'sw.js']);
+    const manifest = JSON.parse(fs.readFileSync(path.join(kApp, 'manifest.webmanifest'), 'utf8'));
+    assert.ok(['standalone', 'fullscreen'].includes(manifest.display));
+    assert.deepEqual([manifest.background_color, manifest.theme_color], ['#000000', '#000000']);
+    const png_size = (file) => { const b = fs.readFileSync(path.join(kApp, file)); return `${b.readUInt32BE(16)}x${b.readUInt32BE(20)}`; };
+    for (const icon of manifest.icons) assert.equal(png_size(icon.src), icon.sizes, icon.src);
+    assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'));
+    // The same page as the single file, with the manifest named.
+    const page = fs.readFileSync(kPage, 'utf8');
+    assert.equal(fs.readFileSync(path.join(kApp, 'index.html'), 'utf8'),
+                 page.replace('<!-- app head -->', '<link rel="manifest" href="manifest.webmanifest">'));
   });
 });
 
