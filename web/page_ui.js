@@ -130,7 +130,7 @@ var VeltranoPage = (function () {
     return selection !== null && !selection.isCollapsed;
   }
 
-  window.addEventListener('keydown', function (e) {
+  function on_keydown(e) {
     if (e.key === 'F2' && !e.ctrlKey && !e.altKey && !e.metaKey && !e.shiftKey) {
       e.preventDefault();
       say_where();
@@ -149,7 +149,13 @@ var VeltranoPage = (function () {
     if (bytes === null) return;
     e.preventDefault();
     push(bytes);
-  });
+  }
+  window.addEventListener('keydown', on_keydown);
+  // Keys pressed between the first screen and the program's start (see the page's start script).
+  if (typeof VeltranoEarlyKeys !== 'undefined') {
+    window.removeEventListener('keydown', veltrano_early_key);
+    VeltranoEarlyKeys.splice(0).forEach(on_keydown);
+  }
 
   window.addEventListener('paste', function (e) {
     if (ended || !e.clipboardData) return;
@@ -294,17 +300,12 @@ var VeltranoPage = (function () {
     },
     // Called by page_display.cpp. `colours`: one byte a cell, foreground | background << 4.
     set_row: function (row, text, colours) {
-      var characters = Array.from(text);
-      var spans = [];
-      var start = 0;
-      for (var i = 1; i <= characters.length; ++i) {
-        if (i < characters.length && colours[i] === colours[start]) continue;
+      var spans = VeltranoRows.runs(text, colours).map(function (run) {
         var span = document.createElement('span');
-        span.className = 'f' + (colours[start] & 15) + ' b' + (colours[start] >> 4);
-        span.textContent = characters.slice(start, i).join('');
-        spans.push(span);
-        start = i;
-      }
+        span.className = run.class_name;
+        span.textContent = run.text;
+        return span;
+      });
       rows[row - 1].replaceChildren.apply(rows[row - 1], spans);
     },
     set_cursor: function (row, column, shape) {

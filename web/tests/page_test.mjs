@@ -633,20 +633,58 @@ describe('quiet and self-contained', () => {
     await close_page(phone);
   });
 
+  test('the first screen is in the page: shown before the program runs, the same as it draws', async () => {
+    const context = await browser.newContext({ viewport: kDesktop, javaScriptEnabled: false });
+    const page = await context.newPage();
+    await page.goto(kPageUrl);
+    assert.deepEqual(await rows(page), golden_rows('unit_question'));
+    const drawn = await open_page();  // and the program, drawing it again, changes nothing
+    const shown = (p) => p.evaluate(() => ['screen', 'cursor'].map((id) => document.getElementById(id).outerHTML));
+    assert.deepEqual(await shown(drawn), await shown(page));
+    await close_page(drawn);
+    await context.close();
+  });
+
+  test('keys pressed before the program has started are kept', async () => {
+    const context = await browser.newContext({ viewport: kDesktop });
+    await context.addInitScript(() => document.addEventListener('DOMContentLoaded', () => {
+      for (const key of ['i', 'Enter', '1']) window.dispatchEvent(new KeyboardEvent('keydown', { key }));
+    }));
+    const page = await open_in(context, kPageUrl);
+    assert.ok(await prompt_row(page));  // the English main screen, then the lap time asked
+    await close_page(page);
+  });
+
   test('no request leaves the page, from disk or from a static server', async () => {
     const server = await serve(path.dirname(kPage));
-    const url = `${server.origin}/${path.basename(kPage)}`;
+    // The figures' yardstick: the same text and look, without the program.
+    const still = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'veltrano-static-')), 'static.html');
+    fs.writeFileSync(still, fs.readFileSync(kPage, 'utf8').replace(/<script[\s\S]*<\/script>/, ''));
+    const still_server = await serve(path.dirname(still));
+    const first_paint = (page) => page.evaluate(() => new Promise((resolve) => new PerformanceObserver(
+      (list) => resolve(list.getEntries()[0].startTime)).observe({ type: 'paint', buffered: true })));
     try {
-      for (const address of [kPageUrl, url]) {
+      for (const address of [kPageUrl, `${server.origin}/${path.basename(kPage)}`]) {
         const page = await open_page({ viewport: kDesktop }, address);
         await type_script(page, 'i\r145\r7a\x1bh\x1b');
         assert.deepEqual(page.requests, [address]);
-        figures[`first_screen_ms_${address.split(':')[0]}`] = await page.evaluate(
+        const scheme = address.split(':')[0];
+        figures[`first_screen_paint_ms_${scheme}`] = await first_paint(page);
+        figures[`program_started_ms_${scheme}`] = await page.evaluate(
           () => performance.getEntriesByName('veltrano-first-screen')[0].startTime);
         await close_page(page);
       }
+      for (const address of [pathToFileURL(still).href, `${still_server.origin}/static.html`]) {
+        const context = await browser.newContext({ viewport: kDesktop });
+        const page = await context.newPage();
+        await page.goto(address);
+        figures[`static_page_paint_ms_${address.split(':')[0]}`] = await first_paint(page);
+        await context.close();
+      }
     } finally {
       server.close();
+      still_server.close();
+      fs.rmSync(path.dirname(still), { recursive: true, force: true });
     }
   });
 
