@@ -14,6 +14,8 @@ import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 
 import { headless_scripts, key_presses } from './key_scripts.mjs';
+import { first_paint, metrics_of, without_scripts } from './measure.mjs';
+import { figure_table, write_into } from './figures.mjs';
 
 const require = createRequire(import.meta.url);
 const keys = require('../page_keys.js');
@@ -22,6 +24,7 @@ const kPage = process.env.VELTRANO_PAGE;
 const kPageUrl = pathToFileURL(kPage).href;
 const kGoldenDir = process.env.VELTRANO_GOLDEN_DIR;
 const kOutDir = process.env.VELTRANO_OUT_DIR;
+// With VELTRANO_UPDATE_SCREENSHOTS set, the pictures and figures in doc/ are written afresh.
 const kDocDir = process.env.VELTRANO_UPDATE_SCREENSHOTS ? process.env.VELTRANO_DOC_DIR : null;
 const kDesktop = { width: 1280, height: 720 };
 const kTableRow = '   62.07   61.36   60.67   60.00   59.34';  // 3/4 mile around 45 s
@@ -67,6 +70,8 @@ const figures = {};
 let browser;
 before(async () => {
   browser = await chromium.launch({ executablePath: process.env.VELTRANO_CHROMIUM || '/usr/bin/chromium' });
+  figures.chromium = browser.version().split('.')[0];
+  figures.date = new Date().toISOString().slice(0, 10);
   if (kOutDir) fs.mkdirSync(kOutDir, { recursive: true });
 });
 after(async () => { await browser.close(); });
@@ -604,15 +609,7 @@ describe('quiet and self-contained', () => {
     await phone.tap('#screen');
     const blank = await page.context().newPage();  // what an empty page costs meanwhile
     const pages = [page, phone, blank];
-    const work = await Promise.all(pages.map(async (p) => {
-      const cdp = await p.context().newCDPSession(p);
-      await cdp.send('Performance.enable');
-      await cdp.send('Emulation.setFocusEmulationEnabled', { enabled: true });
-      return async () => {
-        const { metrics } = await cdp.send('Performance.getMetrics');
-        return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
-      };
-    }));
+    const work = await Promise.all(pages.map(metrics_of));
     assert.equal(await phone.evaluate(() => document.hasFocus() && document.activeElement.id), 'soft-keys');
     // A selection there, not a caret: a blinking caret, even unseen, is a task and a paint twice a second.
     assert.equal(await phone.evaluate(() => document.activeElement.selectionEnd - document.activeElement.selectionStart), 1);
@@ -659,10 +656,8 @@ describe('quiet and self-contained', () => {
     const server = await serve(path.dirname(kPage));
     // The figures' yardstick: the same text and look, without the program.
     const still = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'veltrano-static-')), 'static.html');
-    fs.writeFileSync(still, fs.readFileSync(kPage, 'utf8').replace(/<script[\s\S]*<\/script>/, ''));
+    fs.writeFileSync(still, without_scripts(fs.readFileSync(kPage, 'utf8')));
     const still_server = await serve(path.dirname(still));
-    const first_paint = (page) => page.evaluate(() => new Promise((resolve) => new PerformanceObserver(
-      (list) => resolve(list.getEntries()[0].startTime)).observe({ type: 'paint', buffered: true })));
     try {
       for (const address of [kPageUrl, `${server.origin}/${path.basename(kPage)}`]) {
         const page = await open_page({ viewport: kDesktop }, address);
@@ -772,5 +767,9 @@ describe('the app', () => {
 });
 
 after(() => {
-  if (kOutDir) fs.writeFileSync(path.join(kOutDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  if (kOutDir) {
+    fs.writeFileSync(path.join(kOutDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+    fs.writeFileSync(path.join(kOutDir, 'figures.md'), figure_table(figures) + '\n');
+  }
+  if (kDocDir) write_into(path.join(kDocDir, 'web.md'), figures);
 });
