@@ -180,19 +180,27 @@ async function serve(root) {
   return server;
 }
 
-// Where the cursor's cell and the visual viewport are, in the page's pixels.
-function cursor_box(page) {
+// The cursor as drawn: its shape, the column it covers, its height as a share of its row's,
+// and where it, its row and the visual viewport are, in the page's pixels.
+function cursor_look(page) {
   return page.evaluate(() => {
     const c = document.getElementById('cursor');
     const row = document.querySelectorAll('#screen .row')[Number(c.style.getPropertyValue('--row')) - 1];
     const range = document.createRange();
     range.selectNodeContents(row);
     const cells = range.getBoundingClientRect();
-    const box = row.getBoundingClientRect();
-    const column = Number(c.style.getPropertyValue('--column'));
+    const line = row.getBoundingClientRect();
+    const box = c.getBoundingClientRect();
     const view = window.visualViewport;
-    return { left: cells.left + (column - 1) * cells.width / 80, top: box.top, bottom: box.bottom,
-             view_top: view.offsetTop, view_bottom: view.offsetTop + view.height };
+    return {
+      shape: c.dataset.shape,
+      column: Math.round((box.left - cells.left) / (cells.width / 80)) + 1,
+      height: box.height / line.height,
+      at_bottom: Math.abs(box.bottom - line.bottom) < 1,
+      visible: box.width > 0 && box.height > 0,
+      left: box.left, row_top: line.top, row_bottom: line.bottom,
+      view_top: view.offsetTop, view_bottom: view.offsetTop + view.height,
+    };
   });
 }
 
@@ -275,21 +283,7 @@ describe('the page', () => {
 
   test('the cursor: hidden at the menu, an underline when typing, a block when inserting', async () => {
     const page = await open_page();
-    const cursor = () => page.evaluate(() => {
-      const c = document.getElementById('cursor');
-      const row = document.querySelectorAll('#screen .row')[Number(c.style.getPropertyValue('--row')) - 1];
-      const range = document.createRange();
-      range.selectNodeContents(row);
-      const cell = range.getBoundingClientRect();
-      const box = c.getBoundingClientRect();
-      return {
-        shape: c.dataset.shape,
-        column: Math.round((box.left - cell.left) / (cell.width / 80)) + 1,
-        height: box.height / row.getBoundingClientRect().height,
-        at_bottom: Math.abs(box.bottom - row.getBoundingClientRect().bottom) < 1,
-        visible: box.width > 0 && box.height > 0,
-      };
-    });
+    const cursor = () => cursor_look(page);
     await type_script(page, 'i\r');
     assert.equal((await cursor()).shape, 'hidden');
     assert.equal((await cursor()).visible, false);
@@ -504,9 +498,11 @@ describe('a phone held sideways', () => {
       const range = document.createRange();
       range.selectNodeContents(document.querySelector('#screen .row'));
       return { text: range.getBoundingClientRect().right, page: document.documentElement.clientWidth,
-               scroll: document.documentElement.scrollWidth };
+               scroll: document.documentElement.scrollWidth,
+               height: document.documentElement.clientHeight, scroll_height: document.documentElement.scrollHeight };
     });
     assert.ok(fits.text <= fits.page && fits.scroll <= fits.page, JSON.stringify(fits));
+    assert.ok(fits.scroll_height <= fits.height, `the whole page fits its height: ${JSON.stringify(fits)}`);
 
     await page.tap('#screen');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'soft-keys');
@@ -566,8 +562,8 @@ describe('a phone held sideways', () => {
     // Each refused answer asks three rows lower, down to the bottom.
     for (const keys of ['i\r1', '1:\r', '1:\r', '1:\r', '1:\r', '12']) {
       await type_script(page, keys);
-      const box = await cursor_box(page);
-      assert.ok(box.top >= box.view_top - 0.5 && box.bottom <= box.view_bottom + 0.5, `${keys}: ${JSON.stringify(box)}`);
+      const at = await cursor_look(page);
+      assert.ok(at.row_top >= at.view_top - 0.5 && at.row_bottom <= at.view_bottom + 0.5, `${keys}: ${JSON.stringify(at)}`);
     }
     const last_prompt = (await rows(page)).filter((r) => r.includes('LAP TIME IN seconds?')).pop();
     assert.match(last_prompt, /\? 12 /);
@@ -583,9 +579,9 @@ describe('a phone held sideways', () => {
       const box = document.getElementById('composing').getBoundingClientRect();
       return { text: document.getElementById('composing').textContent, left: box.left, top: box.top };
     });
-    const at = await cursor_box(page);
+    const at = await cursor_look(page);
     assert.equal(composing.text, 'm');
-    assert.ok(Math.abs(composing.left - at.left) < 1 && Math.abs(composing.top - at.top) < 1,
+    assert.ok(Math.abs(composing.left - at.left) < 1 && Math.abs(composing.top - at.row_top) < 1,
               JSON.stringify({ composing, at }));
     assert.deepEqual(await rows(page), golden_rows('unit_question'), 'not typed while composed');
     await page.tap('#keys button:text-is("Enter")');
