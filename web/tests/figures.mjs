@@ -23,10 +23,15 @@ export function figure_table(f) {
   ].join('\n');
 }
 
-export function write_into(doc, figures) {
-  const missing = ['page_bytes', 'first_screen_paint_ms_http', 'static_page_paint_ms_http',
+// The figures that only a run of every page test has.
+export function missing(figures) {
+  return ['page_bytes', 'first_screen_paint_ms_http', 'static_page_paint_ms_http',
     'empty_page_5s_main_thread_ms'].filter((name) => !(name in figures));
-  if (missing.length > 0) throw new Error(`not every page test ran (no ${missing.join(', ')}): ${doc} left as it was`);
+}
+
+export function write_into(doc, figures) {
+  if (missing(figures).length > 0)
+    throw new Error(`not every page test ran (no ${missing(figures).join(', ')}): ${doc} left as it was`);
   const text = fs.readFileSync(doc, 'utf8');
   const begin = text.indexOf(kBegin);
   const end = text.indexOf(kEnd);

@@ -15,7 +15,7 @@ import { chromium } from 'playwright-core';
 
 import { headless_scripts, key_presses } from './key_scripts.mjs';
 import { first_paint, metrics_of, without_scripts } from './measure.mjs';
-import { figure_table, write_into } from './figures.mjs';
+import { figure_table, missing, write_into } from './figures.mjs';
 
 const require = createRequire(import.meta.url);
 const keys = require('../page_keys.js');
@@ -588,10 +588,14 @@ describe('a phone held sideways', () => {
     await settle(page);
     assert.ok(await shows(page, '   TRACK LENGTH = 0.000 kilometers'));
     assert.equal(await page.textContent('#composing'), '');
+    // Once typed, the composed text is not typed again when the keyboard ends the composition.
     await type_script(page, '1');
-    await page.keyboard.insertText('4');  // the keyboard goes on typing, nothing typed twice
+    await cdp.send('Input.imeSetComposition', { text: '45', selectionStart: 2, selectionEnd: 2 });
+    await page.tap('#keys button:text-is("Bksp")');
     await settle(page);
-    assert.match(await prompt_row(page), /\? 4 *$/);
+    await page.keyboard.insertText('6');
+    await settle(page);
+    assert.match(await prompt_row(page), /\? 46 *$/);
     await close_page(page);
   });
 });
@@ -765,7 +769,7 @@ describe('the app', () => {
 after(() => {
   if (kOutDir) {
     fs.writeFileSync(path.join(kOutDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
-    fs.writeFileSync(path.join(kOutDir, 'figures.md'), figure_table(figures) + '\n');
+    if (missing(figures).length === 0) fs.writeFileSync(path.join(kOutDir, 'figures.md'), figure_table(figures) + '\n');
   }
   if (kDocDir) write_into(path.join(kDocDir, 'web.md'), figures);
 });
