@@ -52,13 +52,13 @@ var VeltranoPage = (function () {
   }
   for (var i = 0; i < kRows; ++i) said.push('');
 
-  // The rows that changed since the last announcement, trimmed, top to bottom, then the bell.
   // A fresh node each time, so the same words twice are read twice.
   function say(text) {
     var words = document.createElement('div');
     words.textContent = text;
     spoken.replaceChildren(words);
   }
+  // The rows that changed since the last announcement, trimmed, top to bottom, then the bell.
   function announce_changes() {
     var lines = [];
     for (var r = 0; r < kRows; ++r) {
