@@ -570,6 +570,13 @@ describe('a phone held sideways', () => {
     await close_page(page);
   });
 
+  test('a short window without a touch screen still shows the whole page', async () => {
+    const page = await open_page({ viewport: { width: 1280, height: 400 } });
+    const fits = await page.evaluate(() => [document.documentElement.scrollHeight, document.documentElement.clientHeight]);
+    assert.ok(fits[0] <= fits[1], JSON.stringify(fits));
+    await close_page(page);
+  });
+
   test('a composition shows at the cursor, and a tap on Enter comes after it', async () => {
     const page = await open_page(kPhoneSideways);
     await page.tap('#screen');
