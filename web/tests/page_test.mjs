@@ -742,9 +742,14 @@ describe('the app', () => {
       server.root = second;
       await page.reload();  // the visit that finds the new build
       await settle(page);
-      // The new service worker, once active, has dropped the old build's cache.
-      while ((await cache_names(page)).join() !== cache_name_of(second))
+      // The new service worker, once active, has dropped the old build's cache (looked for up
+      // to 200 times, so a worker that never does fails rather than hangs).
+      let names = [];
+      for (let look = 0; look < 200 && names.join() !== cache_name_of(second); ++look) {
         await new Promise((resolve) => setTimeout(resolve, 50));
+        names = await cache_names(page);
+      }
+      assert.deepEqual(names, [cache_name_of(second)]);
       await page.reload();
       await settle(page);
       assert.equal(await page.title(), 'Veltrano, built again');
