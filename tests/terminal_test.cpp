@@ -785,5 +785,24 @@ TEST(TerminalWithoutAlternateScreen, TheShellsTextAfterwardsIsPlain) {
   }
 }
 
+// A bell that no screen change follows still rings before the program waits
+// for the next key; a burst of keys that ring rings as often.
+TEST(TerminalBell, RingsBeforeTheNextWait) {
+  TmuxSession tmux(program(), 80, 25, "tmux-256color");
+  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
+  tmux.send("i Enter 1");
+  ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds?"));
+  const auto bells = [](const std::string& out) {
+    return std::count(out.begin(), out.end(), '\a');
+  };
+  tmux.send("Up");
+  EXPECT_TRUE(tmux.wait_for_output([&](const std::string& out) { return bells(out) == 1; }));
+  tmux.send_literal("\xc3\xc3\xc3\xc3\xc3");  // five broken characters in one write
+  EXPECT_TRUE(tmux.wait_for_output([&](const std::string& out) { return bells(out) == 6; }))
+      << bells(tmux.output());
+  tmux.send("Enter Escape");
+  EXPECT_EQ(tmux.wait_for_exit(), 0);
+}
+
 }  // namespace
 }  // namespace veltrano

@@ -70,19 +70,29 @@ void RealTerminal::take_size() {
   painter_.set_size(height > 0 ? height : Screen::kRows, width > 0 ? width : Screen::kColumns);
 }
 
+RealTerminal::~RealTerminal() { send_bells(); }
+
 void RealTerminal::show(const Screen& now, const Screen* before) {
-  output_.clear();
+  output_.assign(bells_);
+  bells_.clear();
   painter_.paint(now, before, output_);
   send(output_);
 }
 
-void RealTerminal::ring_bell() { send(bell_); }
+void RealTerminal::ring_bell() { bells_ += bell_; }
+
+void RealTerminal::send_bells() {
+  if (bells_.empty()) return;
+  send(bells_);
+  bells_.clear();
+}
 
 // The terminal gone, the next read says so.
 void RealTerminal::send(std::string_view bytes) { write_all(STDOUT_FILENO, bytes); }
 
 InputRead RealTerminal::read(std::span<char> buffer,
                              std::optional<std::chrono::milliseconds> timeout) {
+  send_bells();
   for (;;) {
     if (take_events()) return {InputRead::kResized};
     if (painter_.too_small()) {

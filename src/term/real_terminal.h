@@ -25,11 +25,14 @@ class RealTerminal : public Display, public ByteInput {
 
   // The terminal session must be running: its terminfo entry is drawn through.
   explicit RealTerminal(bool utf8);
+  ~RealTerminal() override;
 
   // The key decoder with this terminal's own key strings added.
   KeyDecoder key_decoder() const;
 
-  // One write() per update.
+  // One write() per update. Bells go out with the next update or when the
+  // program next reads: a flood of keys that ring costs a write per burst,
+  // not per key.
   void show(const Screen& now, const Screen* before) override;
   void ring_bell() override;
 
@@ -48,6 +51,7 @@ class RealTerminal : public Display, public ByteInput {
  private:
   void take_size();
   void send(std::string_view bytes);
+  void send_bells();
   // A stop, a continue or a resize since the last look: true when the whole
   // screen is to be drawn again (a size too small is said at once instead).
   bool take_events();
@@ -64,6 +68,7 @@ class RealTerminal : public Display, public ByteInput {
   ScreenPainter painter_;
   std::string output_;  // one update's bytes, kept to reuse its room
   std::string bell_;
+  std::string bells_;  // rung since the last write: at most one per key of a burst
   HeldInput held_;  // typed while the terminal was too small
   // The last read emptied the input at that moment: a look for more keys
   // right after it needs no system call.
