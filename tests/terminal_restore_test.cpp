@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -28,9 +29,10 @@ struct Ending {
 };
 
 // Runs `body` in a child that owns a pseudo-terminal set raw, with the
-// restore prepared; how it ended.
+// restore prepared; how it ended. `meanwhile` runs with the child's pid before
+// anything the child sends is read.
 template <typename Body>
-Ending run_child(Body body) {
+Ending run_child(Body body, const std::function<void(pid_t)>& meanwhile = {}) {
   int master = -1;
   int slave = -1;
   winsize size{25, 80, 0, 0};
@@ -48,6 +50,7 @@ Ending run_child(Body body) {
     body();
     _exit(0);
   }
+  if (meanwhile) meanwhile(pid);
   Ending ending{0, "", false};
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   int status = 0;
@@ -164,64 +167,31 @@ TEST(TerminalRestore, ASignalIgnoredAtStartStaysIgnored) {
 // The normal way out waits for a terminal that does not take its bytes; a
 // signal meanwhile must wait until the terminal is back, then end the program.
 TEST(TerminalRestore, ASignalDuringTheNormalRestoreWaitsForItsEnd) {
-  int master = -1;
-  int slave = -1;
-  int ready[2] = {-1, -1};
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  ASSERT_EQ(pipe(ready), 0);
-  termios before{};
-  tcgetattr(slave, &before);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(master);
-    dup2(slave, STDOUT_FILENO);
-    TerminalModes modes{slave, before, before};
-    cfmakeraw(&modes.program);
-    prepare_terminal_restore(modes, STDOUT_FILENO, kReset, "");
-    tcsetattr(slave, TCSANOW, &modes.program);
+  const auto fill_then_restore = [] {
     // A terminal no one reads: full, so the restore has to wait.
     const int flags = fcntl(STDOUT_FILENO, F_GETFL);
     fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
     while (write(STDOUT_FILENO, "filler..", 8) > 0) {
     }
     fcntl(STDOUT_FILENO, F_SETFL, flags);
-    if (write(ready[1], "r", 1) != 1) _exit(3);
     restore_terminal(10'000);
-    _exit(0);
-  }
-  close(ready[1]);
-  char r = 0;
-  ASSERT_EQ(read(ready[0], &r, 1), 1);
-  // Until it waits in poll() for the terminal to take more.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (int call = -1; call != SYS_poll && std::chrono::steady_clock::now() < deadline;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::ifstream("/proc/" + std::to_string(pid) + "/syscall") >> call;
-  }
-  kill(pid, SIGTERM);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::string output;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) != pid && std::chrono::steady_clock::now() < deadline) {
-    pollfd p{master, POLLIN, 0};
-    char buffer[4096];
-    if (poll(&p, 1, 20) > 0) {
-      const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n > 0) output.append(buffer, static_cast<size_t>(n));
+  };
+  const auto signal_while_it_waits = [](pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int call = -1; call != SYS_poll && std::chrono::steady_clock::now() < deadline;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::ifstream("/proc/" + std::to_string(pid) + "/syscall") >> call;
     }
-  }
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-  termios after{};
-  tcgetattr(slave, &after);
-  EXPECT_TRUE(after.c_lflag == before.c_lflag && after.c_iflag == before.c_iflag &&
-              after.c_oflag == before.c_oflag);
+    kill(pid, SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  };
+  const Ending ending = run_child(fill_then_restore, signal_while_it_waits);
+  EXPECT_EQ(ending.signal_number, SIGTERM);
+  EXPECT_TRUE(ending.modes_restored);
   const std::string reset = kReset;
-  EXPECT_TRUE(output.size() >= reset.size() &&
-              output.compare(output.size() - reset.size(), reset.size(), reset) == 0)
+  EXPECT_TRUE(ending.output.size() >= reset.size() &&
+              ending.output.compare(ending.output.size() - reset.size(), reset.size(), reset) == 0)
       << "the reset sent whole, last";
-  close(master);
-  close(slave);
-  close(ready[0]);
 }
 
 }  // namespace

@@ -727,15 +727,20 @@ TEST(TerminalTooSmall, SaysSoInWholeWordsAndCtrlCQuits) {
   }
 }
 
-// Keys typed while the terminal is too small keep their timing: ESC and 4
-// typed apart are ESC (clearing the answer) and 4, not an Alt chord.
-TEST(TerminalTooSmall, HeldKeysKeepTheirTiming) {
-  TmuxSession tmux(program(), 80, 25, "tmux-256color");
+// English, then 99 typed as the lap time, not yet entered.
+void type_99_as_the_lap_time(const TmuxSession& tmux) {
   ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
   tmux.send("i Enter 1");
   ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds?"));
   tmux.send("9 9");
   ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds? 99"));
+}
+
+// Keys typed while the terminal is too small keep their timing: ESC and 4
+// typed apart are ESC (clearing the answer) and 4, not an Alt chord.
+TEST(TerminalTooSmall, HeldKeysKeepTheirTiming) {
+  TmuxSession tmux(program(), 80, 25, "tmux-256color");
+  ASSERT_NO_FATAL_FAILURE(type_99_as_the_lap_time(tmux));
   tmux.tmux("resize-window -x 80 -y 23");
   ASSERT_TRUE(tmux.wait_for_text("this one is 80x23."));
   for (const char* key : {"Escape", "4", "5", "Enter"}) {
@@ -752,11 +757,7 @@ TEST(TerminalTooSmall, HeldKeysKeepTheirTiming) {
 // two keys; written together, one.
 TEST(TerminalTiming, EscapeThenAKeyApartIsTwoKeys) {
   TmuxSession tmux(program(), 80, 25, "tmux-256color");
-  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
-  tmux.send("i Enter 1");
-  ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds?"));
-  tmux.send("9 9");
-  ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds? 99"));
+  ASSERT_NO_FATAL_FAILURE(type_99_as_the_lap_time(tmux));
   tmux.send("Escape");  // ESC alone clears the answer
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   tmux.send_literal("[D");  // then [ and D typed later: no Left key
