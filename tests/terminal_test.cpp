@@ -308,8 +308,9 @@ class PtyRun {
   // program runs in a process group of its own under a parent that waits for
   // it as a job control shell does (a stop is not dropped then). Under a
   // shell, that parent also takes the terminal back at each stop, as a shell
-  // does, and then waits for `shell` to say how the job goes on.
-  enum Job { kNoJob, kJob, kJobUnderShell };
+  // does, and then waits for `shell` to say how the job goes on; in the
+  // background, the job also starts without the terminal (`veltrano &`).
+  enum Job { kNoJob, kJob, kJobUnderShell, kJobInBackground };
   explicit PtyRun(const char* term, const std::function<void()>& setup = {}, bool as_job = false)
       : PtyRun(term, setup, as_job ? kJob : kNoJob) {}
   PtyRun(const char* term, const std::function<void()>& setup, Job job_kind) {
@@ -337,19 +338,19 @@ class PtyRun {
       const pid_t job = fork();
       if (job == 0) {
         setpgid(0, 0);
-        tcsetpgrp(STDIN_FILENO, getpid());
+        if (job_kind != kJobInBackground) tcsetpgrp(STDIN_FILENO, getpid());
         signal(SIGTTOU, SIG_DFL);
         start();
       }
       setpgid(job, job);
-      tcsetpgrp(STDIN_FILENO, job);
+      if (job_kind != kJobInBackground) tcsetpgrp(STDIN_FILENO, job);
       if (write(events_[1], &job, sizeof job) != sizeof job) _exit(126);
       for (int status = 0;;) {
         if (waitpid(job, &status, WUNTRACED) != job) _exit(125);
         if (WIFSTOPPED(status)) {
           const char stopped = 'S';
           if (write(events_[1], &stopped, 1) != 1) _exit(126);
-          if (job_kind == kJobUnderShell) under_shell(job);
+          if (job_kind == kJobUnderShell || job_kind == kJobInBackground) under_shell(job);
           continue;
         }
         _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
@@ -674,6 +675,24 @@ TEST(TerminalStopped, ContinuedInTheBackgroundItWaitsForTheForeground) {
   run.shell('f');
   EXPECT_NE(run.read_until("(ESC) QUIT").find("(ESC) QUIT"), std::string::npos);
   EXPECT_FALSE(run.modes_as_before()) << "raw again";
+  run.send("\x1b");
+  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0);
+  EXPECT_TRUE(run.modes_as_before());
+}
+
+// Started in the background, the program stops before it touches the
+// terminal, and starts once it is brought to the foreground.
+TEST(TerminalStopped, StartedInTheBackgroundItWaitsForTheForeground) {
+  PtyRun run("xterm-256color", {}, PtyRun::kJobInBackground);
+  ASSERT_TRUE(run.stopped());
+  EXPECT_TRUE(run.modes_as_before());
+  EXPECT_EQ(run.read_until("\x1b[?1049h", std::chrono::milliseconds(300)).find("\x1b[?1049h"),
+            std::string::npos);
+  run.shell('f');
+  EXPECT_NE(run.read_until("ENGLISH??").find("ENGLISH??"), std::string::npos);
+  EXPECT_FALSE(run.modes_as_before()) << "raw once in the foreground";
+  run.send("i\r");
+  run.read_until("(ESC) QUIT");
   run.send("\x1b");
   EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0);
   EXPECT_TRUE(run.modes_as_before());
