@@ -25,10 +25,11 @@ namespace {
 using veltrano::Console;
 
 // The calculator's own status, or the one its ending carried up.
-int run_calculator(Console& console, std::string& failure) {
+int run_calculator(Console& console, std::string& failure, bool& inside_answer) {
   try {
     return veltrano::Calculator(console).run();
   } catch (const veltrano::ProgramExit& exit) {
+    inside_answer = exit.inside_answer;
     return exit.status;
   } catch (const std::exception& e) {
     failure = e.what();
@@ -48,9 +49,17 @@ int run_headless(bool utf8) {
   veltrano::HeadlessDisplay display;
   Console console(keys, display, [](std::chrono::milliseconds) {});  // a script needs no pause
   std::string failure;
-  const int status = run_calculator(console, failure);
+  bool inside_answer = false;
+  const int status = run_calculator(console, failure, inside_answer);
   const std::string write_failure = veltrano::print_screen(console.shown());
-  return report(report(status, failure), write_failure);
+  if (!write_failure.empty() || !failure.empty())
+    return report(report(status, failure), write_failure);
+  // Headless, only the input's end stops an answer: the script is most likely wrong.
+  if (inside_answer) {
+    std::fprintf(stderr, "veltrano: %s\n", veltrano::kEndedInsideAnswerMessage);
+    return veltrano::kEndedInsideAnswer;
+  }
+  return status;
 }
 
 int run_terminal(bool utf8) {
@@ -67,7 +76,8 @@ int run_terminal(bool utf8) {
     Console console(keys, terminal,
                     [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); });
     keys.on_resize([&console] { console.redraw(); });
-    status = run_calculator(console, failure);
+    bool inside_answer = false;  // a terminal's answer ends only by its own failure or a signal
+    status = run_calculator(console, failure, inside_answer);
   }  // the terminal is given back before any message
   return report(status, failure);
 }
@@ -77,7 +87,8 @@ int run_terminal(bool utf8) {
 int main(int argc, char* argv[]) {
   const veltrano::CommandLine command_line = veltrano::read_command_line(argc, argv);
   if (command_line.action != veltrano::CommandLine::kRun) {
-    return veltrano::answer_command_line(command_line);
+    veltrano::HeadlessInput lap_times(STDIN_FILENO);  // read only by --csv with one value
+    return veltrano::answer_command_line(command_line, lap_times);
   }
   std::setlocale(LC_CTYPE, "");  // the character set is all the locale decides here
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;

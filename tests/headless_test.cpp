@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -19,6 +20,9 @@ namespace {
 
 using testing::read_file;
 using testing::run_program;
+
+// Keys that run out while an answer is typed end with a status of their own.
+constexpr int kInsideAnswer = 3;
 
 struct Script {
   const char* golden;
@@ -41,6 +45,8 @@ const Script kScripts[] = {
     {"table_zero_and_negative_times", "i\r260\r31\r5.5\r7"},
     {"after_table_restart", "i\r145\r5.5\r3.75\r7x"},
     {"table_refused", "i\r145\r7"},
+    {"lap_time_carries_into_minutes", "i\r159.96\r"},
+    {"negative_lap_time", "i\r1-600\r3.75\r6"},  // and the speed it gives
     {"all_three_given", "i\r145\r260\r3.75\r6"},
     {"result_out_of_range", "i\r33e38\r21e-30\r6"},
     {"page_about", "i\ra"},
@@ -71,12 +77,25 @@ const Script kScripts[] = {
     {"escape_then_a_byte_is_two_keys", "i\r112\x1bx5\r"},
 };
 
+// The scripts above whose keys run out while an answer is typed.
+const std::set<std::string> kEndingInsideAnswer = {
+    "unit_question",
+    "unit_question_refused",
+    "unit_question_again",
+    "refused_answer",
+    "overflow_answer",
+    "function_key_line",
+    "editing_keys",
+    "escape_then_a_byte_is_two_keys",
+    "glyph_typed_in_an_answer",
+};
+
 class Headless : public ::testing::TestWithParam<Script> {};
 
 TEST_P(Headless, Screen) {
   const Script& script = GetParam();
   const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, script.keys);
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, kEndingInsideAnswer.count(script.golden) ? kInsideAnswer : 0);
   const std::string golden = std::string(VELTRANO_GOLDEN_DIR) + "/" + script.golden + ".txt";
   if (std::getenv("VELTRANO_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << run.output;
   EXPECT_EQ(run.output, read_file(golden)) << "golden screen " << golden;
@@ -84,6 +103,52 @@ TEST_P(Headless, Screen) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Headless, ::testing::ValuesIn(kScripts),
                          [](const auto& info) { return std::string(info.param.golden); });
+
+TEST(HeadlessRun, KeysRunningOutInsideAnAnswerAreSaid) {
+  struct Case {
+    const char* keys;
+    const char* shown;  // the open answer as it stood, on the printed screen
+  };
+  const Case cases[] = {
+      {"", "ENGLISH??\n"},
+      {"i\n", "ENGLISH?? i\n"},  // a line feed is no Enter
+      {"x\r", "ENGLISH??\n"},    // refused and asked again
+      {"i\r1", "  LAP TIME IN seconds?\n"},
+      {"i\r2", "  AVERAGE SPEED IN mph?\n"},
+      {"m\r3", "  TRACK LENGTH IN kilometers?\n"},
+      {"i\r5", "  LAP TIME INCREMENT IN seconds?\n"},
+      {"i\r13.75\n260\n6\n", "  LAP TIME IN seconds? 3.752606\n"},
+      {"i\r1abc\r", "Redo from start\n  LAP TIME IN seconds?\n"},  // refused and asked again
+      {"i\r111E39\r", "Overflow\nRedo from start"},
+      {"i\r145\x1b", "  LAP TIME IN seconds?\n"},  // ESC in an answer only clears it
+  };
+  for (const Case& c : cases) {
+    const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, c.keys);
+    EXPECT_EQ(run.status, kInsideAnswer) << c.keys;
+    EXPECT_EQ(run.errors,
+              "veltrano: standard input ended inside an answer (Enter is \\r, not a line feed)\n")
+        << c.keys;
+    EXPECT_NE(run.output.find(c.shown), std::string::npos) << c.keys << "\n" << run.output;
+  }
+}
+
+TEST(HeadlessRun, KeysRunningOutElsewhereEndWithStatus0) {
+  const char* const cases[] = {
+      "i\r",                   // at the menu
+      "i\r145\r",              // at the menu after an answer
+      "i\rh",                  // on a page
+      "i\r7",                  // on the table's refusal
+      "i\r145\r5.5\r3.75\r7",  // on the table
+      "i\r\x1b",               // ESC at the menu
+      "i\r112\x03",            // a break, at its "press any key"
+      "i\r112\x03x",           // a break, ended
+  };
+  for (const char* keys : cases) {
+    const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, keys);
+    EXPECT_EQ(run.status, 0) << keys;
+    EXPECT_EQ(run.errors, "") << keys;
+  }
+}
 
 TEST(HeadlessRun, PrintsTwentyFiveLines) {
   const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, "i\r");

@@ -26,12 +26,22 @@ TEST(LapTimeText, Table) {
       {59.94f, " 0:59.9"},
       {65.3f, " 1:05.3"},
       {72.0f, " 1:12.0"},
-      {119.96f, " 1:60.0"},  // the rounding does not carry into the minutes
+      {59.96f, " 1:00.0"},  // the rounded seconds carry into the minutes
+      {119.96f, " 2:00.0"},
+      {599.96f, "10:00.0"},  // and the minutes' text widens
       {540.0f, " 9:00.0"},
       {600.0f, "10:00.0"},
       {6000.5f, "100:00.5"},
-      {-5.0f, " 0:55.0"},  // minutes -1 show as 0
-      {-60.0f, " 0:00.0"},
+      // A negative time: the minus sign in the sign position, then the magnitude's text.
+      {-5.0f, "-0:05"},
+      {-45.0f, "-0:45.0"},
+      {-65.3f, "-1:05.3"},
+      {-59.96f, "-1:00.0"},
+      {-600.0f, "-10:00.0"},  // before ten minutes and more
+      {-0.05f, "-0:00.1"},    // held just above 0.05: a tenth
+      {-0.04f, " 0:00.0"},    // nothing left once rounded: no sign
+      {-0.0f, " 0:00.0"},
+      {-1e9f, "-1.666667E+07:40.0"},
       {59999940.0f, "999999:00.0"},
       {1e9f, "1.666667E+07:40.0"},  // ten million minutes or more: exponent form
   };
@@ -43,6 +53,9 @@ TEST(LapTimeText, OtherDecimals) {
   EXPECT_EQ(lap_time_text(0.3f, 0.0f), " 0:00");   // a tenth to a second, no decimals
   EXPECT_EQ(lap_time_text(12.0f, 0.0f), " 0:12");  // ".0" only with one decimal
   EXPECT_EQ(lap_time_text(12.345f, 2.0f), " 0:12.35");
+  EXPECT_EQ(lap_time_text(59.6f, 0.0f), " 1:00");  // the carry whatever the decimals
+  EXPECT_EQ(lap_time_text(59.996f, 2.0f), " 1:00.0");
+  EXPECT_EQ(lap_time_text(-0.4f, 0.0f), " 0:00");  // rounds to nothing: no sign
 }
 
 }  // namespace

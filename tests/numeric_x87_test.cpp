@@ -19,6 +19,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/numeric.h"
@@ -99,10 +100,40 @@ class Operands {
     if (r == 7) return edge_of_range();
     return earlier_[random_() % earlier_.size()];
   }
+  // Two operands: mostly two of the above, one pair in eight far apart.
+  std::pair<Intermediate, Intermediate> next_pair() {
+    if (random_() % 8 == 0) return far_apart();
+    const Intermediate a = next();
+    return {a, next()};
+  }
   void keep(Intermediate result) { earlier_[random_() % earlier_.size()] = result; }
   std::mt19937_64& random() { return random_; }
 
  private:
+  // Both significands full, 60 to 130 binary places apart: a sum shifts the
+  // smaller one's last bits out, and only a sticky bit tells the rounding they
+  // were there. Half the pairs lie 62 to 66 places apart, where the bits still
+  // kept can make an exact tie: the larger significand with its last bit even
+  // or odd, all ones (the sum carries) or a lone top bit (the difference drops
+  // a binade); the smaller one a few top bits, zeros, and a last bit set.
+  std::pair<Intermediate, Intermediate> far_apart() {
+    const auto r = random_();
+    const int distance = r & 1 ? 62 + static_cast<int>(r >> 1 & 0xff) % 5
+                               : 60 + static_cast<int>(r >> 1 & 0xff) % 71;
+    const int biased = 0x3fff - 2000 + static_cast<int>(r >> 16 & 0xfff) % 4000;
+    constexpr uint64_t kTop = 1ull << 63;
+    const uint64_t larger_significands[] = {random_() | kTop, ~0ull, kTop, kTop | 1};
+    const uint64_t larger = larger_significands[r >> 32 & 3];
+    const uint64_t smaller = r >> 34 & 1 ? random_() | kTop | 1 : kTop | random_() >> 61 << 60 | 1;
+    const auto sign = [](uint64_t bit) { return static_cast<uint16_t>((bit & 1) << 15); };
+    const Intermediate big =
+        Intermediate::from_encoding({static_cast<uint16_t>(sign(r >> 35) | biased), larger});
+    const Intermediate small = Intermediate::from_encoding(
+        {static_cast<uint16_t>(sign(r >> 36) | (biased - distance)), smaller});
+    if (r >> 37 & 1) return {small, big};
+    return {big, small};
+  }
+
   // No chain of single operations comes near the ends of the extended range:
   // values just above its subnormals (or among them) and just below infinity.
   Intermediate edge_of_range() {
@@ -162,8 +193,7 @@ TEST(IntermediateAgainstX87, BinaryOperations) {
     Operands operands(20261223);
     int64_t failures = 0;
     for (int64_t i = 0; i < count && failures < 10; ++i) {
-      const Intermediate a = operands.next();
-      const Intermediate b = operands.next();
+      const auto [a, b] = operands.next_pair();
       const Intermediate ours = op.ours(a, b);
       const Encoding theirs =
           encoding_of(op.theirs(hardware(a.encoding()), hardware(b.encoding())));

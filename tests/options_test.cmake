@@ -32,11 +32,23 @@ check("--helpx" 2 "" "veltrano: unknown option '--helpx'\n${hint}")  # no abbrev
 check("--HELP" 2 "" "veltrano: unknown option '--HELP'\n${hint}")
 check("lap" 2 "" "veltrano: unexpected argument 'lap'\n${hint}")
 
-# An output that cannot be written is a failure, not a silent success.
+check("--lap;1:05.3;--length;0.75" 0
+      "       LAP TIME =  1:05.3\n  AVERAGE SPEED =  41.35 mph\n   TRACK LENGTH = 0.750 miles\n   LAP TIME INC = 0.00 seconds\n"
+      "")
+check("--lap;abc;--length;1" 2 "" "veltrano: --lap 'abc' is not a number\n")
+
+# An output that cannot be written is a failure, not a silent success, and says why.
 foreach(option --help --version)
   execute_process(COMMAND ${PROGRAM} ${option} INPUT_FILE /dev/null OUTPUT_FILE /dev/full
-                  RESULT_VARIABLE status ERROR_QUIET)
-  if(NOT status EQUAL 1)
-    message(SEND_ERROR "veltrano ${option} > /dev/full: status ${status}, expected 1")
+                  RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(NOT status EQUAL 1 OR NOT errors STREQUAL "veltrano: writing standard output: No space left on device\n")
+    message(SEND_ERROR "veltrano ${option} > /dev/full: status ${status}, expected 1; said '${errors}'")
   endif()
 endforeach()
+
+# A refusal whose message cannot be written still ends with the refusal's status.
+execute_process(COMMAND ${PROGRAM} --bogus INPUT_FILE /dev/null OUTPUT_QUIET ERROR_FILE /dev/full
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 2)
+  message(SEND_ERROR "veltrano --bogus 2> /dev/full: status ${status}, expected 2")
+endif()

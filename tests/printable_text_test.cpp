@@ -1,4 +1,4 @@
-#include "console/printable_text.h"
+#include "report/printable_text.h"
 
 #include <gtest/gtest.h>
 

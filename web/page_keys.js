@@ -85,9 +85,8 @@ var VeltranoKeys = (function () {
   }
 
   // The keys a browser keeps for itself, and those a phone keyboard lacks (`touch_only`: shown
-  // on a touch screen only).
+  // on a touch screen only). Esc ends the run from the menu, so it stands last and `apart`.
   var kOnScreenKeys = [
-    { label: 'Esc', event: { key: 'Escape' }, touch_only: true },
     { label: 'Enter', event: { key: 'Enter' }, touch_only: true },
     { label: 'Bksp', event: { key: 'Backspace' }, touch_only: true },
     { label: '\u2190', event: { key: 'ArrowLeft' }, touch_only: true },
@@ -101,6 +100,7 @@ var VeltranoKeys = (function () {
     { label: 'Ctrl-N', event: { key: 'n', ctrlKey: true }, touch_only: false },
     { label: 'Ctrl-W', event: { key: 'w', ctrlKey: true }, touch_only: false },
     { label: 'Ctrl-C', event: { key: 'c', ctrlKey: true }, touch_only: true },
+    { label: 'Esc', event: { key: 'Escape' }, touch_only: true, apart: true },
   ];
 
   return { bytes_of_key: bytes_of_key, keys_of_text: keys_of_text, on_screen_keys: kOnScreenKeys };

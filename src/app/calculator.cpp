@@ -1,6 +1,7 @@
 #include "app/calculator.h"
 
 #include <string>
+#include <utility>
 
 #include "app/calculation.h"
 #include "app/main_screen.h"
@@ -65,22 +66,12 @@ Next Calculator::dispatch(Key key) {
   };
   const int digit = key - '0';
   if (digit >= 1 && digit <= 7) return kDigitHandlers[digit - 1](console_, state_);
-  switch (key) {
-    case 'A':
-    case 'a':
-      return show_page(console_, Page::kAbout);
-    case 'C':
-    case 'c':
-      return show_page(console_, Page::kContact);
-    case 'H':
-    case 'h':
-      return show_page(console_, Page::kHelp);
-    case 'R':
-    case 'r':
-      return show_page(console_, Page::kRegister);
-    default:
-      return Next::kMainLoop;
-  }
+  // Letters open the pages, in either case.
+  static constexpr std::pair<char, Page> kPageLetters[] = {
+      {'A', Page::kAbout}, {'C', Page::kContact}, {'H', Page::kHelp}, {'R', Page::kRegister}};
+  for (const auto& [letter, page] : kPageLetters)
+    if (key == letter || key == letter - 'A' + 'a') return show_page(console_, page);
+  return Next::kMainLoop;
 }
 
 }  // namespace veltrano

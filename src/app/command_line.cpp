@@ -1,54 +1,239 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <exception>
+#include <initializer_list>
 #include <string_view>
+#include <vector>
 
-#include "console/printable_text.h"
+#include "app/command_answer.h"
+#include "app/command_value.h"
+#include "calc/missing_value.h"
+#include "console/program_exit.h"
+#include "report/printable_text.h"
 
 namespace veltrano {
 namespace {
 
+// One screen of 24 lines, so that all of it stays in view.
 constexpr std::string_view kUsage =
     "Usage: veltrano [--help | --version]\n"
-    "Lap time, average speed and track length for kart racers: type two of them\n"
-    "and it works out the third, or shows a table of lap times and speeds.\n"
-    "\n"
-    "It runs full screen in the terminal and is driven by keys: the menu names\n"
-    "them, and ESC at the menu quits.\n"
-    "\n"
-    "Headless: when standard input is not a terminal, the keys are read from it as\n"
-    "bytes (Enter is \\r) and the last screen is printed at the end, for example\n"
+    "       veltrano [--metric] [--table [--increment I]] [--csv] two of\n"
+    "                --lap TIME, --speed S, --length L\n"
+    "       veltrano [--metric] --csv --length L (or --speed S) < LAP-TIMES\n"
+    "Lap time, average speed and track length for kart racers. With no arguments\n"
+    "it runs full screen, driven by the keys its menu names (ESC quits). Headless,\n"
+    "when standard input is not a terminal, the keys are read from it as bytes\n"
+    "(Enter is \\r) and the last screen is printed at the end:\n"
     "  printf 'i\\r3.75\\r260\\r6' | veltrano | grep 'LAP TIME ='\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help     print this usage and exit\n"
-    "      --version  print the version and exit\n"
-    "\n"
+    "Given two of lap time, speed and length, it prints the value panel's rows as\n"
+    "the screen shows them after key 6 (the third worked out), or the table's:\n"
+    "  veltrano --lap 1:05.3 --length 0.75\n"
+    "  veltrano --table --lap 45 --length 0.75 --increment 0.5\n"
+    "  printf 'lap\\n45.3\\n1:05.3\\n' | veltrano --csv --length 0.75\n"
+    "  -h, --help     print this usage and exit      --version  print the version\n"
+    "  --metric       kph and kilometers (the default is --english: mph and miles)\n"
+    "  --lap TIME     lap time, seconds (65.3) or minutes and seconds (1:05.3)\n"
+    "  --speed S, --length L, and --increment I (seconds) for the table\n"
+    "  --table        the table page's rows: nine lap times and their speeds\n"
+    "  --csv          comma-separated values with a header; with only --length or\n"
+    "                 --speed, a row for each lap time on standard input (the\n"
+    "                 first field of each line)\n"
+    "Values are read as typed answers are (1.5, 2E3, &H10); 0 counts as not given.\n"
     "The manual: man veltrano\n";
+
+constexpr const char* kHint = "Try 'veltrano --help' for more information.\n";
+
+// Parts appended, not joined with +: g++ 12 warns falsely (-Wrestrict) on "x" + string.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) text.append(part);
+  return text;
+}
+
+std::string shown(std::string_view argument) {
+  return printable_text(argument, kLongestValueShown);
+}
+
+CommandLine refused(std::string_view why, bool hint = true) {
+  return {CommandLine::kRefuse, joined({"veltrano: ", why, "\n", hint ? kHint : ""}), 2, {}};
+}
+
+CommandLine refused_argument(std::string_view argument) {
+  const char* what =
+      argument.starts_with('-') && argument != "-" ? "unknown option" : "unexpected argument";
+  return refused(joined({what, " '", shown(argument), "'"}));
+}
+
+// The options that ask for an answer without keys, each given at most once.
+struct AnswerOption {
+  std::string_view name;
+  float CalculatorState::*value;  // for an option that takes one; nullptr for a switch
+  bool AnswerRequest::*flag;      // for a switch that is not a unit system
+  int16_t unit_system;            // for --english and --metric
+};
+
+constexpr AnswerOption kAnswerOptions[] = {
+    {"--lap", &CalculatorState::lap_time, nullptr, kNotChosen},
+    {"--speed", &CalculatorState::average_speed, nullptr, kNotChosen},
+    {"--length", &CalculatorState::track_length, nullptr, kNotChosen},
+    {"--increment", &CalculatorState::lap_time_increment, nullptr, kNotChosen},
+    {"--table", nullptr, &AnswerRequest::table, kNotChosen},
+    {"--csv", nullptr, &AnswerRequest::csv, kNotChosen},
+    {"--english", nullptr, nullptr, kEnglish},
+    {"--metric", nullptr, nullptr, kMetric},
+};
+
+// The option an argument names, with its "=value" when it has one.
+const AnswerOption* answer_option(std::string_view argument, std::string_view* attached) {
+  for (const AnswerOption& option : kAnswerOptions) {
+    if (argument == option.name) return &option;
+    if (option.value && argument.starts_with(option.name) &&
+        argument.substr(option.name.size()).starts_with('=')) {
+      *attached = argument.substr(option.name.size() + 1);
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+CommandLine read_answer_options(int argc, const char* const argv[]) {
+  CommandLine command_line{CommandLine::kAnswer, "", 0, {}};
+  AnswerRequest& request = command_line.answer;
+  request.values.unit_system = kNotChosen;
+  std::vector<const AnswerOption*> seen;
+  bool zero_given = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h" || argument == "--version")
+      return refused(joined({"'", argument, "' is taken only as the first argument"}));
+    std::string_view attached;
+    const bool has_attached = argument.find('=') != std::string_view::npos;
+    const AnswerOption* option = answer_option(argument, &attached);
+    if (!option) return refused_argument(argument);
+    for (const AnswerOption* earlier : seen) {
+      if (earlier == option) return refused(joined({option->name, " is given twice"}));
+      if (option->unit_system != kNotChosen && earlier->unit_system != kNotChosen)
+        return refused("give one of --english and --metric");
+    }
+    seen.push_back(option);
+    if (option->unit_system != kNotChosen) request.values.unit_system = option->unit_system;
+    if (option->flag) request.*option->flag = true;
+    if (!option->value) continue;
+    if (!has_attached) {
+      // "--lap --speed 60" lacks the lap time; "--lap -5" is one.
+      std::string_view unused;
+      if (i + 1 == argc || answer_option(argv[i + 1], &unused))
+        return refused(joined({option->name, " needs a value"}));
+      attached = argv[++i];
+    }
+    const ValueReading reading = option->value == &CalculatorState::lap_time
+                                     ? read_lap_time(attached)
+                                     : read_value(attached);
+    if (!reading.problem.empty())
+      return refused(joined({option->name, " '", shown(attached), "' ", reading.problem}), false);
+    request.values.*option->value = reading.value;
+    zero_given = zero_given ||
+                 (reading.value == 0.0f && option->value != &CalculatorState::lap_time_increment);
+  }
+  if (request.values.unit_system == kNotChosen) request.values.unit_system = kEnglish;
+
+  const float given = count_given(request.values);
+  request.reads_lap_times =
+      request.csv && !request.table && given == 1.0f && request.values.lap_time == 0.0f;
+  if (given < 2.0f && !request.reads_lap_times) {
+    return refused(joined({"give two of --lap, --speed and --length",
+                           zero_given ? " (a value of 0 counts as not given)" : ""}));
+  }
+  if (given == 3.0f && !request.table)
+    return refused("give only two of --lap, --speed and --length: the third is worked out");
+  return command_line;
+}
+
+// Writes all of `text`; what failed, or "".
+std::string write_all(std::FILE* out, std::string_view text, const char* name) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  if (std::fflush(out) == 0 && written) return {};
+  return joined({"writing ", name, ": ", std::strerror(errno)});
+}
+
+// The text for standard output, or 1 with a word on standard error when it could not go.
+int print(std::string_view text, int status) {
+  const std::string failure = write_all(stdout, text, "standard output");
+  if (failure.empty()) return status;
+  std::fprintf(stderr, "veltrano: %s\n", failure.c_str());
+  return 1;
+}
+
+int answer_lap_times(const AnswerRequest& request, ByteInput& lap_times) {
+  LapTimeLog log(request.values);
+  std::string rows = log.header();
+  std::string refusals;
+  // Read in pieces, so that memory stays the same however long the log; each
+  // piece's rows go out before the next read waits, so that a live log is
+  // answered as it grows.
+  std::vector<char> buffer(16 * 1024);
+  for (;;) {
+    if (print(rows, 0) != 0) return 1;
+    std::fputs(refusals.c_str(), stderr);
+    rows.clear();
+    refusals.clear();
+    InputRead read{InputRead::kEnded};
+    try {
+      read = lap_times.read(buffer, std::nullopt);
+    } catch (const ProgramExit& exit) {
+      return exit.status;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "veltrano: %s\n", e.what());
+      return 1;
+    }
+    if (read.kind == InputRead::kEnded) break;
+    if (read.kind == InputRead::kBytes)
+      log.take(std::string_view(buffer.data(), read.size), rows, refusals);
+  }
+  log.finish(rows, refusals);
+  if (print(rows, 0) != 0) return 1;
+  std::fputs(refusals.c_str(), stderr);
+  return log.any_refused() ? 2 : 0;
+}
 
 }  // namespace
 
 CommandLine read_command_line(int argc, const char* const argv[]) {
-  if (argc < 2) return {CommandLine::kRun, "", 0};
+  if (argc < 2) return {CommandLine::kRun, "", 0, {}};
   const std::string_view first = argv[1];
-  if (first == "--help" || first == "-h") return {CommandLine::kPrint, std::string(kUsage), 0};
+  if (first == "--help" || first == "-h") return {CommandLine::kPrint, std::string(kUsage), 0, {}};
   if (first == "--version") {
-    return {CommandLine::kPrint, "veltrano " VELTRANO_VERSION "\n", 0};
+    return {CommandLine::kPrint, "veltrano " VELTRANO_VERSION "\n", 0, {}};
   }
-  const char* what =
-      first.starts_with('-') && first != "-" ? "unknown option" : "unexpected argument";
-  return {CommandLine::kRefuse,
-          std::string("veltrano: ") + what + " '" + printable_text(first) +
-              "'\nTry 'veltrano --help' for more information.\n",
-          2};
+  std::string_view attached;
+  if (!answer_option(first, &attached)) return refused_argument(first);
+  return read_answer_options(argc, argv);
 }
 
-int answer_command_line(const CommandLine& command_line) {
-  std::FILE* out = command_line.action == CommandLine::kPrint ? stdout : stderr;
-  const bool written = std::fwrite(command_line.text.data(), 1, command_line.text.size(), out) ==
-                           command_line.text.size() &&
-                       std::fflush(out) == 0;
-  return written || command_line.action == CommandLine::kRefuse ? command_line.status : 1;
+int answer_command_line(const CommandLine& command_line, ByteInput& lap_times) {
+  switch (command_line.action) {
+    case CommandLine::kRun:
+      break;
+    case CommandLine::kPrint:
+      return print(command_line.text, command_line.status);
+    case CommandLine::kRefuse:
+      // The status says it even when the message cannot be written.
+      write_all(stderr, command_line.text, "standard error");
+      return command_line.status;
+    case CommandLine::kAnswer: {
+      if (command_line.answer.reads_lap_times)
+        return answer_lap_times(command_line.answer, lap_times);
+      const Answer answer = answer_values(command_line.answer);
+      if (answer.problem.empty()) return print(answer.text, 0);
+      write_all(stderr, joined({"veltrano: ", answer.problem, "\n"}), "standard error");
+      return 2;
+    }
+  }
+  return command_line.status;
 }
 
 }  // namespace veltrano

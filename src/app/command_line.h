@@ -3,25 +3,42 @@
 
 #include <string>
 
+#include "calc/calculator_state.h"
+#include "console/byte_input.h"
+
 namespace veltrano {
+
+// Answers without keys: two of lap time, speed and length (a value of 0 counts as
+// not given, as on the screen), and how to show what they give.
+struct AnswerRequest {
+  CalculatorState values;  // the unit system and the values as given
+  bool table = false;      // the table page's rows instead of the value panel's
+  bool csv = false;        // comma-separated values with a header line
+  // --csv with only a speed or a length: a row for each lap time read from
+  // standard input.
+  bool reads_lap_times = false;
+};
 
 struct CommandLine {
   enum Action {
     kRun,     // no arguments: start the calculator
     kPrint,   // print `text` on standard output and end
     kRefuse,  // print `text` on standard error and end
+    kAnswer,  // print what `answer` asks for and end
   };
   Action action;
   std::string text;
   int status = 0;  // the exit status when the program ends here
+  AnswerRequest answer;
 };
 
 // What the arguments (argv as main received it) ask for. The first argument decides, as with
 // most tools: "--help --bogus" prints the usage.
 CommandLine read_command_line(int argc, const char* const argv[]);
 
-// Prints what a kPrint or kRefuse command line says; its exit status, or 1 when the text could
-// not be written.
-int answer_command_line(const CommandLine& command_line);
+// Prints what a command line other than kRun says, reading lap times from `lap_times` when
+// it asks for them; its exit status, or 1 (with a word on standard error) when standard
+// output could not be written or standard input not read.
+int answer_command_line(const CommandLine& command_line, ByteInput& lap_times);
 
 }  // namespace veltrano

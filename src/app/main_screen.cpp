@@ -39,11 +39,17 @@ void draw_menu(Screen& screen) {
   for (const char* line : kMenu) screen.write_line(line);
 }
 
+const PanelMasks* panel_masks(int16_t unit_system) {
+  static const PanelMasks kEnglishMasks = {Mask::fixed("  AVERAGE SPEED = ###.## mph"),
+                                           Mask::fixed("   TRACK LENGTH = #.### miles")};
+  static const PanelMasks kMetricMasks = {Mask::fixed("  AVERAGE SPEED = ###.## kph"),
+                                          Mask::fixed("   TRACK LENGTH = #.### kilometers")};
+  if (unit_system == kEnglish) return &kEnglishMasks;
+  if (unit_system == kMetric) return &kMetricMasks;
+  return nullptr;
+}
+
 void draw_value_panel(Screen& screen, const CalculatorState& state) {
-  static const Mask kEnglishSpeed = Mask::fixed("  AVERAGE SPEED = ###.## mph");
-  static const Mask kMetricSpeed = Mask::fixed("  AVERAGE SPEED = ###.## kph");
-  static const Mask kEnglishLength = Mask::fixed("   TRACK LENGTH = #.### miles");
-  static const Mask kMetricLength = Mask::fixed("   TRACK LENGTH = #.### kilometers");
   static const Mask kIncrement = Mask::fixed("   LAP TIME INC = #.## seconds");
 
   const std::string lap_time = lap_time_text(state.lap_time, 1.0f);
@@ -52,13 +58,9 @@ void draw_value_panel(Screen& screen, const CalculatorState& state) {
   screen.write_line("");
   screen.write("       LAP TIME = ");
   screen.write_line(lap_time);
-  if (state.unit_system == kEnglish) {
-    put_masked(screen, kEnglishSpeed, state.average_speed);
-    put_masked(screen, kEnglishLength, state.track_length);
-  }
-  if (state.unit_system == kMetric) {
-    put_masked(screen, kMetricSpeed, state.average_speed);
-    put_masked(screen, kMetricLength, state.track_length);
+  if (const PanelMasks* masks = panel_masks(state.unit_system)) {
+    put_masked(screen, masks->speed, state.average_speed);
+    put_masked(screen, masks->length, state.track_length);
   }
   put_masked(screen, kIncrement, state.lap_time_increment);
 }

@@ -1,7 +1,10 @@
 // The header, the menu and the value panel: the main screen and every page's top.
 #pragma once
 
+#include <cstdint>
+
 #include "calc/calculator_state.h"
+#include "console/mask.h"
 #include "console/screen.h"
 
 namespace veltrano {
@@ -10,6 +13,14 @@ namespace veltrano {
 void draw_header(Screen& screen);
 // Rows 13 to 22; the cursor is left at row 23.
 void draw_menu(Screen& screen);
+// The value panel's masks for the speed and the length in one unit system;
+// none for a unit system that is neither English nor metric.
+struct PanelMasks {
+  Mask speed;
+  Mask length;
+};
+const PanelMasks* panel_masks(int16_t unit_system);
+
 // Clears, draws the header and rows 4 to 8; the cursor is left at row 9.
 void draw_value_panel(Screen& screen, const CalculatorState& state);
 void draw_main_screen(Screen& screen, const CalculatorState& state);

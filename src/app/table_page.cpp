@@ -14,17 +14,17 @@ namespace veltrano {
 
 namespace {
 
-void put_row(Screen& screen, const std::array<float, LapTable::kColumns>& values) {
+const Mask& nine_fields() {
   static const Mask kNineFields =
       Mask::fixed("  ###.##  ###.##  ###.##  ###.##  ###.##  ###.##  ###.##  ###.##  ###.##");
-  MaskedLine line(screen, kNineFields);
+  return kNineFields;
+}
+
+void put_row(Screen& screen, const std::array<float, LapTable::kColumns>& values) {
+  MaskedLine line(screen, nine_fields());
   for (size_t i = 0; i < values.size(); ++i) {
-    const bool last = i + 1 == values.size();
-    if (std::isfinite(values[i])) {
-      line.put(values[i], last);
-    } else {
-      line.put_marker(kNoValueMarker, last);
-    }
+    // A field text is never narrower than its field, so it is put as it is.
+    line.put_marker(table_field_text(values[i], static_cast<int>(i)), i + 1 == values.size());
   }
 }
 
@@ -54,20 +54,23 @@ void put_table(Screen& screen, const LapTable& table, const UnitLines& unit) {
 
 }  // namespace
 
-Next show_table(Console& console, const CalculatorState& state) {
-  if (count_given(state) < 2.0f) return Next::kMainLoop;
-  Screen& screen = console.screen();
+std::string table_field_text(float value, int column) {
+  if (!std::isfinite(value)) return kNoValueMarker;
+  return field_text(value, nine_fields().fields()[static_cast<size_t>(column)]);
+}
+
+void draw_table_page(Screen& screen, const CalculatorState& state) {
   screen.clear();
   draw_value_panel(screen, state);
   const LapTable table = make_lap_table(state);
-  if (state.unit_system == kEnglish) {
-    put_table(screen, table, kEnglishLines);
-    wait_for_any_key(console);
-  }
-  if (state.unit_system == kMetric) {
-    put_table(screen, table, kMetricLines);
-    wait_for_any_key(console);
-  }
+  if (state.unit_system == kEnglish) put_table(screen, table, kEnglishLines);
+  if (state.unit_system == kMetric) put_table(screen, table, kMetricLines);
+}
+
+Next show_table(Console& console, const CalculatorState& state) {
+  if (count_given(state) < 2.0f) return Next::kMainLoop;
+  draw_table_page(console.screen(), state);
+  if (state.unit_system == kEnglish || state.unit_system == kMetric) wait_for_any_key(console);
   return Next::kRestart;
 }
 

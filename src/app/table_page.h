@@ -1,6 +1,8 @@
 // Menu key 7: the time-versus-speed table page.
 #pragma once
 
+#include <string>
+
 #include "app/next.h"
 #include "calc/calculator_state.h"
 #include "console/console.h"
@@ -10,6 +12,14 @@ namespace veltrano {
 // What a table field shows in place of a value with no number: the speed of a
 // time of 0, or any time or speed beyond the single range.
 constexpr const char* kNoValueMarker = "----";
+
+// What field `column` (0 to 8) of a table row shows for a value: its field
+// text, or the marker when the value has no number.
+std::string table_field_text(float value, int column);
+
+// The table page without its wait: the value panel, then from row 9 the
+// table's lines (English or metric), the cursor left at the row after them.
+void draw_table_page(Screen& screen, const CalculatorState& state);
 
 // Refused (fewer than two values given): back to the main loop at once.
 // Shown: waits for a key, then the restart point.

@@ -6,15 +6,11 @@
 
 namespace veltrano {
 
-namespace {
-using L = Intermediate;
-}  // namespace
-
 float count_given(const CalculatorState& state) {
   float count = 0.0f;
-  if (state.lap_time != 0.0f) count = store(L{count} + 1.0f);
-  if (state.average_speed != 0.0f) count = store(L{count} + 1.0f);
-  if (state.track_length != 0.0f) count = store(L{count} + 1.0f);
+  if (state.lap_time != 0.0f) count = store(Intermediate{count} + 1.0f);
+  if (state.average_speed != 0.0f) count = store(Intermediate{count} + 1.0f);
+  if (state.track_length != 0.0f) count = store(Intermediate{count} + 1.0f);
   return count;
 }
 
@@ -24,16 +20,16 @@ MissingValue calculate_missing_value(CalculatorState& state) {
   if (count == 3.0f) return MissingValue::kAllGiven;
 
   float* target = nullptr;
-  L result = 0.0f;
+  Intermediate result = 0.0f;
   if (state.lap_time == 0.0f) {
     target = &state.lap_time;
-    result = L{state.track_length} / L{state.average_speed} * 3600.0f;
+    result = Intermediate{state.track_length} / Intermediate{state.average_speed} * 3600.0f;
   } else if (state.average_speed == 0.0f) {
     target = &state.average_speed;
-    result = L{state.track_length} / L{state.lap_time} * 3600.0f;
+    result = Intermediate{state.track_length} / Intermediate{state.lap_time} * 3600.0f;
   } else {
     target = &state.track_length;
-    result = L{state.lap_time} * L{state.average_speed} / 3600.0f;
+    result = Intermediate{state.lap_time} * Intermediate{state.average_speed} / 3600.0f;
   }
   const float stored = store(result);
   if (!std::isfinite(stored)) return MissingValue::kOutOfRange;

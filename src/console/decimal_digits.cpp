@@ -16,6 +16,11 @@ namespace {
 constexpr uint32_t kLimbBase = 1000000000;
 constexpr int kLimbDigits = 9;
 constexpr int kMaxLimbs = 13;  // 2^24 x 5^149 < 10^112
+// Powers of two and five that ExactWhole::multiply takes at once (below 2^32).
+constexpr int kTwoPowerStep = 29;
+constexpr int kFivePowerStep = 13;  // 5^13, the largest in kFivePowers
+
+constexpr int kKept = DecimalDigits::kMostDigits;
 
 class ExactWhole {
  public:
@@ -65,42 +70,40 @@ class ExactWhole {
 
 DecimalDigits sixteen_digits(float value) {
   DecimalDigits out{};
-  const uint32_t bits = bits_of(value);
-  const int biased = static_cast<int>(bits >> 23 & 0xff);
-  const uint32_t fraction = bits & 0x7fffff;
-  if (biased == 0 && fraction == 0) {
+  const SingleParts single = split_single(value);
+  if (single.significand() == 0) {
     out.digits[0] = '0';
     out.count = 1;
     out.exponent = 1;
     return out;
   }
-  ExactWhole whole(biased == 0 ? fraction : fraction | 0x800000);
-  const int power_of_two = biased == 0 ? -149 : biased - 150;
+  ExactWhole whole(single.significand());
+  const int power_of_two = single.exponent();
   int places_after_point = 0;
   if (power_of_two >= 0) {
-    for (int left = power_of_two; left > 0; left -= 29)
-      whole.multiply(uint32_t{1} << std::min(left, 29));
+    for (int left = power_of_two; left > 0; left -= kTwoPowerStep)
+      whole.multiply(uint32_t{1} << std::min(left, kTwoPowerStep));
   } else {
     constexpr uint32_t kFivePowers[] = {1,       5,        25,        125,       625,
                                         3125,    15625,    78125,     390625,    1953125,
                                         9765625, 48828125, 244140625, 1220703125};
     places_after_point = -power_of_two;
-    for (int left = places_after_point; left > 0; left -= 13)
-      whole.multiply(kFivePowers[std::min(left, 13)]);
+    for (int left = places_after_point; left > 0; left -= kFivePowerStep)
+      whole.multiply(kFivePowers[std::min(left, kFivePowerStep)]);
   }
 
   char text[kMaxLimbs * kLimbDigits];
   const int length = whole.write(text);
   out.exponent = length - places_after_point;
-  std::copy_n(text, std::min(length, 16), out.digits);
-  std::fill(out.digits + std::min(length, 16), out.digits + 16, '0');
+  std::copy_n(text, std::min(length, kKept), out.digits);
+  std::fill(out.digits + std::min(length, kKept), out.digits + kKept, '0');
   // Sixteen digits, to nearest with ties to even.
-  if (length > 16) {
-    const char first_cut = text[16];
-    const bool rest = std::any_of(text + 17, text + length, [](char c) { return c != '0'; });
-    const bool odd = (out.digits[15] - '0') % 2 != 0;
+  if (length > kKept) {
+    const char first_cut = text[kKept];
+    const bool rest = std::any_of(text + kKept + 1, text + length, [](char c) { return c != '0'; });
+    const bool odd = (out.digits[kKept - 1] - '0') % 2 != 0;
     if (first_cut > '5' || (first_cut == '5' && (rest || odd))) {
-      int i = 15;
+      int i = kKept - 1;
       while (i >= 0 && out.digits[i] == '9') out.digits[i--] = '0';
       if (i >= 0) {
         ++out.digits[i];
@@ -110,7 +113,7 @@ DecimalDigits sixteen_digits(float value) {
       }
     }
   }
-  int count = 16;
+  int count = kKept;
   while (count > 1 && out.digits[count - 1] == '0') --count;
   out.digits[count] = '\0';
   out.count = count;

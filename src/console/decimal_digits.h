@@ -6,9 +6,10 @@ namespace veltrano {
 // A magnitude written as 0.d1 d2 ... dn times 10 to the power `exponent`.
 // Zero has the one digit "0" and exponent 1.
 struct DecimalDigits {
-  char digits[17];  // d1 ... dn, '0'..'9', no trailing zeros, NUL-terminated
-  int count;        // n, 1 to 16
-  int exponent;     // places before the point
+  static constexpr int kMostDigits = 16;
+  char digits[kMostDigits + 1];  // d1 ... dn, '0'..'9', no trailing zeros, NUL-terminated
+  int count;                     // n, 1 to 16
+  int exponent;                  // places before the point
 };
 
 // Rounds the exact value of |value| to sixteen significant digits (correctly

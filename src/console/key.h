@@ -39,15 +39,44 @@ constexpr Key kTypedGlyph = 0x1000;
 constexpr Key typed_glyph(uint8_t code) { return kTypedGlyph + code; }
 constexpr bool is_typed_glyph(Key key) { return key >= kTypedGlyph && key <= kTypedGlyph + 255; }
 
-// Character codes the program gives a meaning to.
+// Character codes the program gives a meaning to. Below the blank every code
+// is a Ctrl-letter's (the letter's code less 64), and some keys send one.
 enum CharacterCode : Key {
+  kCtrlA = 1,
+  kCtrlB = 2,
   kCtrlC = 3,
-  kBackspace = 8,
-  kTab = 9,
+  kCtrlD = 4,
+  kCtrlE = 5,
+  kCtrlF = 6,
+  kCtrlG = 7,
+  kCtrlH = 8,
+  kCtrlI = 9,
   kCtrlJ = 10,
-  kEnter = 13,
+  kCtrlK = 11,
+  kCtrlL = 12,
+  kCtrlM = 13,
+  kCtrlN = 14,
+  kCtrlO = 15,
+  kCtrlP = 16,
+  kCtrlQ = 17,
+  kCtrlR = 18,
+  kCtrlS = 19,
   kCtrlT = 20,
-  kEscape = 27,
+  kCtrlU = 21,
+  kCtrlV = 22,
+  kCtrlW = 23,
+  kCtrlX = 24,
+  kCtrlY = 25,
+  kCtrlZ = 26,
+  kEscape = 27,  // also Ctrl-[
+  kCtrlBackslash = 28,
+  kCtrlRightBracket = 29,
+  kCtrl6 = 30,
+  kCtrlMinus = 31,
+  kBackspace = kCtrlH,
+  kTab = kCtrlI,
+  kCtrlEnter = kCtrlJ,
+  kEnter = kCtrlM,
 };
 
 constexpr bool has_character_code(Key key) {

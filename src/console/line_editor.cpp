@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace veltrano {
 
@@ -13,13 +14,19 @@ bool is_word_character(char c) {
 
 // Typed characters go into the answer; every other key edits it.
 bool is_typed_character(Key key) {
-  if ((key >= 32 && key <= 255) || is_typed_glyph(key)) return true;
-  // Ctrl-A, D, O, P, Q, S and Ctrl-V to Ctrl-Z type their glyphs.
-  constexpr uint32_t kTypedControls = 1u << 1 | 1u << 4 | 1u << 15 | 1u << 16 | 1u << 17 |
-                                      1u << 19 | 1u << 22 | 1u << 23 | 1u << 24 | 1u << 25 |
-                                      1u << 26;
-  return key > 0 && key < 32 && (kTypedControls >> key & 1u) != 0;
+  if ((key >= ' ' && key <= 255) || is_typed_glyph(key)) return true;
+  // These Ctrl-letters type their glyphs.
+  constexpr Key kTypedControls[] = {kCtrlA, kCtrlD, kCtrlO, kCtrlP, kCtrlQ, kCtrlS,
+                                    kCtrlV, kCtrlW, kCtrlX, kCtrlY, kCtrlZ};
+  return std::find(std::begin(kTypedControls), std::end(kTypedControls), key) !=
+         std::end(kTypedControls);
 }
+
+// In the key table, for a Ctrl-letter without a key of its own and a key
+// without a Ctrl-letter.
+constexpr Key kNoKey = -1;
+
+constexpr size_t kTabStop = 8;
 
 }  // namespace
 
@@ -52,14 +59,11 @@ LineEditor::Outcome LineEditor::edit() {
       console_.present();  // one display update per group
       continue;
     }
-    if (key == kCtrlC || key == kKeyBreak) {
-      screen_.set_cursor_visible(false);
-      return {true, {}};
-    }
-    if (!carry_out(key)) {
-      screen_.set_cursor_visible(false);
-      return {false, answer_};
-    }
+    const Step step = carry_out(key);
+    if (step == Step::kGoOn) continue;
+    screen_.set_cursor_visible(false);
+    if (step == Step::kBreak) return {true, {}};
+    return {false, answer_};
   }
 }
 
@@ -95,100 +99,135 @@ void LineEditor::put_group(const std::string& group) {
   redisplay_from(first_changed);
 }
 
-bool LineEditor::carry_out(Key key) {
-  const size_t length = answer_.size();
-  switch (key) {
-    case kEnter:
-      insert_ = false;
-      return false;
-    case kBackspace:
-      if (position_ > 0) {
-        answer_.erase(--position_, 1);
-        redisplay_from(position_);
-      } else if (length > 0) {
-        answer_.erase(0, 1);  // at the start: the character under the cursor
-        redisplay_from(0);
-      }
-      return true;
-    case kKeyDel:
-      if (position_ < length) {
-        answer_.erase(position_, 1);
-        redisplay_from(position_);
-      }
-      return true;
-    case kKeyLeft:
-    case 29:  // Ctrl-]
-      if (position_ > 0) move_cursor_to(position_ - 1);
-      insert_ = false;
-      return true;
-    case kKeyRight:
-    case 28:  // Ctrl-backslash
-      insert_ = false;
-      if (position_ < length) {
-        move_cursor_to(position_ + 1);
-      } else {
-        put_group(" ");  // at the end it types a blank
-      }
-      return true;
-    case kKeyHome:
-    case 11:  // Ctrl-K
-      move_cursor_to(0);
-      insert_ = false;
-      return true;
-    case kKeyEnd:
-    case 14:  // Ctrl-N
-      move_cursor_to(length);
-      insert_ = false;
-      return true;
-    case kKeyCtrlLeft:
-    case 2: {  // Ctrl-B
-      size_t p = position_;
-      while (p > 0 && !is_word_character(answer_[p - 1])) --p;
-      while (p > 0 && is_word_character(answer_[p - 1])) --p;
-      move_cursor_to(p);
-      insert_ = false;
-      return true;
-    }
-    case kKeyCtrlRight:
-    case 6: {  // Ctrl-F
-      size_t p = position_;
-      while (p < length && is_word_character(answer_[p])) ++p;
-      while (p < length && !is_word_character(answer_[p])) ++p;
-      move_cursor_to(p);
-      insert_ = false;
-      return true;
-    }
-    case kKeyCtrlEnd:
-    case 5:  // Ctrl-E
-      answer_.erase(position_);
-      redisplay_from(position_);
-      insert_ = false;
-      return true;
-    case kEscape:
-    case 21:  // Ctrl-U
-      answer_.clear();
-      position_ = 0;
-      redisplay_from(0);
-      insert_ = false;
-      return true;
-    case kKeyIns:
-    case 18:  // Ctrl-R
-      insert_ = !insert_;
-      return true;
-    case kTab:
-      put_group(std::string(8 - position_ % 8, ' '));
-      return true;
-    case kCtrlJ:  // Ctrl-Enter
-      insert_ = false;
-      return true;
-    case kCtrlT:
-      screen_.set_function_key_line(!screen_.function_key_line());
-      return true;
-    default:
-      if (key >= kKeyF1 && key <= kKeyF12) return true;
-      console_.bell();  // Up, Down, Ctrl-G, Ctrl-L and every other key
-      return true;
+LineEditor::Step LineEditor::carry_out(Key key) {
+  enum class InsertAfter { kUnchanged, kOff, kSwitched };
+  struct Rule {
+    Key key;
+    Key ctrl_letter;  // the code of the Ctrl-letter that does the same
+    Step (LineEditor::*action)();
+    InsertAfter insert;
+  };
+  using enum InsertAfter;
+  // The keys that edit, in the order of the keyboard rules.
+  // clang-format off
+  static constexpr Rule kRules[] = {
+      // key          Ctrl-letter        action                                 insert mode after
+      {kEnter,        kCtrlM,            &LineEditor::accept,                   kOff},
+      {kBackspace,    kCtrlH,            &LineEditor::rub_out,                  kUnchanged},
+      {kKeyDel,       kNoKey,            &LineEditor::delete_under_cursor,      kUnchanged},
+      {kKeyLeft,      kCtrlRightBracket, &LineEditor::left,                     kOff},
+      {kKeyRight,     kCtrlBackslash,    &LineEditor::right,                    kOff},
+      {kKeyHome,      kCtrlK,            &LineEditor::to_start,                 kOff},
+      {kKeyEnd,       kCtrlN,            &LineEditor::to_end,                   kOff},
+      {kKeyCtrlLeft,  kCtrlB,            &LineEditor::previous_word,            kOff},
+      {kKeyCtrlRight, kCtrlF,            &LineEditor::next_word,                kOff},
+      {kKeyCtrlEnd,   kCtrlE,            &LineEditor::erase_to_end,             kOff},
+      {kEscape,       kCtrlU,            &LineEditor::erase_answer,             kOff},
+      {kKeyIns,       kCtrlR,            &LineEditor::nothing,                  kSwitched},
+      {kTab,          kCtrlI,            &LineEditor::tab,                      kUnchanged},
+      {kCtrlEnter,    kCtrlJ,            &LineEditor::nothing,                  kOff},
+      {kNoKey,        kCtrlT,            &LineEditor::switch_function_key_line, kUnchanged},
+      {kKeyBreak,     kCtrlC,            &LineEditor::break_off,                kUnchanged},
+  };
+  // clang-format on
+  for (const Rule& rule : kRules) {
+    if (key != rule.key && key != rule.ctrl_letter) continue;
+    const Step step = (this->*rule.action)();
+    if (rule.insert == kOff) insert_ = false;
+    if (rule.insert == kSwitched) insert_ = !insert_;
+    return step;
   }
+  // F1 to F12 do nothing; Up, Down, Ctrl-G, Ctrl-L and every other key ring.
+  if (key < kKeyF1 || key > kKeyF12) console_.bell();
+  return Step::kGoOn;
+}
+
+LineEditor::Step LineEditor::accept() { return Step::kAccept; }
+
+LineEditor::Step LineEditor::break_off() { return Step::kBreak; }
+
+LineEditor::Step LineEditor::nothing() { return Step::kGoOn; }
+
+LineEditor::Step LineEditor::rub_out() {
+  if (position_ > 0) {
+    answer_.erase(--position_, 1);
+    redisplay_from(position_);
+  } else if (!answer_.empty()) {
+    answer_.erase(0, 1);  // at the start: the character under the cursor
+    redisplay_from(0);
+  }
+  return Step::kGoOn;
+}
+
+LineEditor::Step LineEditor::delete_under_cursor() {
+  if (position_ < answer_.size()) {
+    answer_.erase(position_, 1);
+    redisplay_from(position_);
+  }
+  return Step::kGoOn;
+}
+
+LineEditor::Step LineEditor::left() {
+  if (position_ > 0) move_cursor_to(position_ - 1);
+  return Step::kGoOn;
+}
+
+LineEditor::Step LineEditor::right() {
+  if (position_ < answer_.size()) {
+    move_cursor_to(position_ + 1);
+  } else {
+    put_group(" ");  // at the end it types a blank
+  }
+  return Step::kGoOn;
+}
+
+LineEditor::Step LineEditor::to_start() {
+  move_cursor_to(0);
+  return Step::kGoOn;
+}
+
+LineEditor::Step LineEditor::to_end() {
+  move_cursor_to(answer_.size());
+  return Step::kGoOn;
+}
+
+LineEditor::Step LineEditor::previous_word() {
+  size_t p = position_;
+  while (p > 0 && !is_word_character(answer_[p - 1])) --p;
+  while (p > 0 && is_word_character(answer_[p - 1])) --p;
+  move_cursor_to(p);
+  return Step::kGoOn;
+}
+
+LineEditor::Step LineEditor::next_word() {
+  size_t p = position_;
+  while (p < answer_.size() && is_word_character(answer_[p])) ++p;
+  while (p < answer_.size() && !is_word_character(answer_[p])) ++p;
+  move_cursor_to(p);
+  return Step::kGoOn;
+}
+
+LineEditor::Step LineEditor::erase_to_end() {
+  answer_.erase(position_);
+  redisplay_from(position_);
+  return Step::kGoOn;
+}
+
+LineEditor::Step LineEditor::erase_answer() {
+  answer_.clear();
+  position_ = 0;
+  redisplay_from(0);
+  return Step::kGoOn;
+}
+
+LineEditor::Step LineEditor::tab() {
+  put_group(std::string(kTabStop - position_ % kTabStop, ' '));
+  return Step::kGoOn;
+}
+
+LineEditor::Step LineEditor::switch_function_key_line() {
+  screen_.set_function_key_line(!screen_.function_key_line());
+  return Step::kGoOn;
 }
 
 void LineEditor::move_cursor_to(size_t position) {

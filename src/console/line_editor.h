@@ -32,10 +32,29 @@ class LineEditor {
   bool insert_mode() const { return insert_; }
 
  private:
+  // What a key leaves: editing goes on, or the answer is accepted or abandoned.
+  enum class Step { kGoOn, kAccept, kBreak };
+
   Key next_key();
   void put_group(const std::string& group);
-  // Carries out one key that is not a typed character; false on Enter.
-  bool carry_out(Key key);
+  // Carries out one key that is not a typed character.
+  Step carry_out(Key key);
+  // What the editing keys do.
+  Step accept();
+  Step break_off();
+  Step nothing();
+  Step rub_out();
+  Step delete_under_cursor();
+  Step left();
+  Step right();
+  Step to_start();
+  Step to_end();
+  Step previous_word();
+  Step next_word();
+  Step erase_to_end();
+  Step erase_answer();
+  Step tab();
+  Step switch_function_key_line();
   // The answer written again from its first changed character to its end, and
   // the cells it no longer covers blanked.
   void redisplay_from(size_t first_changed);

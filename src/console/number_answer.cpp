@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace veltrano {
@@ -13,6 +14,7 @@ namespace {
 
 using Status = NumberAnswer::Status;
 
+// Digits beyond these count as zeros; the significand keeps to 64 bits.
 constexpr int kSignificantDigits = 19;
 // An exponent this large already overflows or vanishes; capping it keeps the
 // arithmetic below in range whatever is typed.
@@ -135,8 +137,10 @@ std::optional<float> decimal_value(const Decimal& d) {
   if (d.significand == 0) return 0.0f;  // '-0' and '-' read positive zero
   // "<significand>e<scale>": fast_float rounds it correctly, to an infinity
   // beyond the double range and to zero below it.
-  char text[48];  // at most 20 digits, "e", a sign and 6 digits
-  const auto digits = static_cast<size_t>(std::to_chars(text, text + 24, d.significand).ptr - text);
+  constexpr int kLongestScale = std::numeric_limits<int>::digits10 + 2;  // a sign and the digits
+  char text[kSignificantDigits + 1 + kLongestScale];
+  const auto digits =
+      static_cast<size_t>(std::to_chars(text, text + kSignificantDigits, d.significand).ptr - text);
   text[digits] = 'e';
   const char* const end = std::to_chars(text + digits + 1, text + sizeof text, d.scale).ptr;
   double value = 0.0;

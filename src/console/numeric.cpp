@@ -19,14 +19,18 @@ __extension__ typedef unsigned __int128 Wide;
 using Encoding = Intermediate::Encoding;
 
 constexpr int kBias = 16383;
+constexpr int kFractionBits = 63;              // below the explicit integer bit
 constexpr uint16_t kSpecialExponent = 0x7fff;  // infinities and NaNs
 constexpr uint16_t kSignBit = 0x8000;
-constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
-constexpr uint64_t kQuietBit = uint64_t{1} << 62;
+constexpr uint64_t kIntegerBit = uint64_t{1} << kFractionBits;
+constexpr uint64_t kQuietBit = kIntegerBit >> 1;
 // The weight of a significand's last bit: 2^(biased exponent - kLastBitOffset)
 // for normal values, 2^kSmallestLastBit for subnormal ones.
-constexpr int kLastBitOffset = kBias + 63;
+constexpr int kLastBitOffset = kBias + kFractionBits;
 constexpr int kSmallestLastBit = 1 - kLastBitOffset;
+// A single's fraction moved to the top of the significand below its integer
+// bit, where a NaN's payload goes.
+constexpr int kSingleFractionShift = kFractionBits - kSingleFractionBits;
 // The NaN that x86-64 gives for an invalid operation (0/0, inf - inf).
 constexpr Encoding kDefaultNaN{kSignBit | kSpecialExponent, kIntegerBit | kQuietBit};
 
@@ -89,7 +93,7 @@ Encoding round_to_extended(bool negative, Wide magnitude, int exponent) {
   if (magnitude == 0) return zero(negative);
   const int top = exponent + bit_length(magnitude) - 1;  // the value is in [2^top, 2^(top+1))
   if (top > kBias) return infinity(negative);
-  int last_bit = std::max(top - 63, kSmallestLastBit);
+  int last_bit = std::max(top - kFractionBits, kSmallestLastBit);
   const int shift = last_bit - exponent;
   Wide kept = shift <= 0 ? magnitude << -shift : shift_right_rounded(magnitude, shift);
   if (kept >> 64 != 0) {  // rounded up to the next power of two
@@ -179,18 +183,17 @@ Encoding divide(Encoding a, Encoding b) {
 }  // namespace
 
 Intermediate::Intermediate(float value) : Intermediate() {
-  const auto bits = bits_of(value);
-  const bool sign = (bits >> 31) != 0;
-  const int biased = static_cast<int>(bits >> 23 & 0xff);
-  const uint32_t fraction = bits & 0x7fffff;
-  if (biased == 0xff) {
-    *this = from_encoding(fraction == 0 ? infinity(sign)
-                                        : quiet(Encoding{infinity(sign).sign_exponent,
-                                                         kIntegerBit | uint64_t{fraction} << 40}));
+  const SingleParts single = split_single(value);
+  if (single.is_special()) {
+    *this = from_encoding(
+        single.fraction == 0
+            ? infinity(single.negative)
+            : quiet(Encoding{infinity(single.negative).sign_exponent,
+                             kIntegerBit | uint64_t{single.fraction} << kSingleFractionShift}));
     return;
   }
-  const uint32_t significand = biased == 0 ? fraction : fraction | 0x800000;
-  *this = from_encoding(round_to_extended(sign, significand, biased == 0 ? -149 : biased - 150));
+  *this =
+      from_encoding(round_to_extended(single.negative, single.significand(), single.exponent()));
 }
 
 Intermediate operator+(Intermediate a, Intermediate b) {
@@ -264,32 +267,34 @@ Intermediate ten_to_the_power(float exponent) {
 
 float store(Intermediate value) {
   const Encoding e = value.encoding();
-  const uint32_t sign = negative(e) ? 0x80000000u : 0u;
+  const bool sign = negative(e);
   switch (kind_of(e)) {
     case Kind::kZero:
-      return float_of_bits(sign);
+      return join_single({sign, 0, 0});
     case Kind::kInfinite:
-      return float_of_bits(sign | 0x7f800000u);
+      return join_single({sign, kSingleSpecialExponent, 0});
     case Kind::kNaN:
-      return float_of_bits(sign | 0x7fc00000u |
-                           static_cast<uint32_t>(e.significand >> 40 & 0x7fffff));
+      return join_single(
+          {sign, kSingleSpecialExponent,
+           kSingleQuietBit |
+               static_cast<uint32_t>(e.significand >> kSingleFractionShift & kSingleFractionMask)});
     case Kind::kFinite:
       break;
   }
   const Unpacked u = unpack(e);
-  const int top = u.exponent + 63;
-  int last_bit = std::max(top - 23, -149);
+  const int top = u.exponent + kFractionBits;
+  int last_bit = std::max(top - kSingleFractionBits, kSmallestSingleLastBit);
   uint64_t kept = static_cast<uint64_t>(shift_right_rounded(u.significand, last_bit - u.exponent));
-  if (kept >> 24 != 0) {
+  if (kept > (kSingleIntegerBit | kSingleFractionMask)) {  // rounded up to the next power of two
     kept >>= 1;
     ++last_bit;
   }
-  if (kept == 0) return float_of_bits(sign);
-  if ((kept & 0x800000) == 0) return float_of_bits(sign | static_cast<uint32_t>(kept));
-  const int biased = last_bit + 150;
-  if (biased >= 0xff) return float_of_bits(sign | 0x7f800000u);
-  return float_of_bits(sign | static_cast<uint32_t>(biased) << 23 |
-                       (static_cast<uint32_t>(kept) & 0x7fffff));
+  const auto significand = static_cast<uint32_t>(kept);
+  if ((significand & kSingleIntegerBit) == 0) return join_single({sign, 0, significand});
+  const int biased = last_bit + kSingleLastBitOffset;
+  if (biased >= static_cast<int>(kSingleSpecialExponent))
+    return join_single({sign, kSingleSpecialExponent, 0});
+  return join_single({sign, static_cast<uint32_t>(biased), significand & kSingleFractionMask});
 }
 
 }  // namespace veltrano

@@ -37,7 +37,6 @@ class Intermediate {
   Intermediate operator-() const {
     return Intermediate(Encoding{static_cast<uint16_t>(sign_exponent_ ^ 0x8000), significand_});
   }
-  Intermediate& operator+=(Intermediate b) { return *this = *this + b; }
   Intermediate& operator*=(Intermediate b) { return *this = *this * b; }
 
   // Exact comparisons: -0 equals +0, and nothing compares with a NaN.

@@ -6,6 +6,9 @@ namespace veltrano {
 
 struct ProgramExit {
   int status;
+  // Whether it ended while an answer was being typed: where keys ran out there,
+  // a script most likely ended its answers with a line feed instead of Enter.
+  bool inside_answer = false;
 };
 
 }  // namespace veltrano

@@ -28,6 +28,16 @@ namespace {
   throw ProgramExit{0};
 }
 
+// The editor's outcome; an ending while it runs leaves marked as inside an answer.
+LineEditor::Outcome edit_answer(Console& console) {
+  try {
+    return LineEditor(console).edit();
+  } catch (ProgramExit& exit) {
+    exit.inside_answer = true;
+    throw;
+  }
+}
+
 // Whether the answer was taken, and if not the message to refuse it with ("" for none).
 struct Conversion {
   bool accepted;
@@ -40,7 +50,7 @@ Value ask(Console& console, std::string_view prompt, Convert convert) {
   for (;;) {
     screen.put(prompt);  // a long prompt simply continues on the next row
     screen.put(std::string_view("? "));
-    const LineEditor::Outcome outcome = LineEditor(console).edit();
+    const LineEditor::Outcome outcome = edit_answer(console);
     if (outcome.broken) break_program(console);
     screen.end_line();
     Value value{};

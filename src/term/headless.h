@@ -32,6 +32,12 @@ class HeadlessDisplay : public Display {
   void ring_bell() override {}
 };
 
+// The status of a script whose keys ran out while an answer was being typed,
+// and what is said about it on standard error.
+constexpr int kEndedInsideAnswer = 3;
+constexpr const char* kEndedInsideAnswerMessage =
+    "standard input ended inside an answer (Enter is \\r, not a line feed)";
+
 // The screen as 25 lines of text on standard output; what failed, or "".
 std::string print_screen(const Screen& screen);
 

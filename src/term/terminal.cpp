@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/printable_text.h"
+#include "report/printable_text.h"
 #include "term/real_terminal.h"
 #include "term/terminal_restore.h"
 #include "term/terminfo.h"

@@ -18,10 +18,12 @@ struct ProgramRun {
   std::string errors;  // what it wrote on standard error
 };
 
-// `redirections` (shell text) come last, so they replace the standard ones.
+// `redirections` (shell text) come last, so they replace the standard ones;
+// `arguments` are shell text too.
 inline ProgramRun run_program(const std::string& program, const std::string& keys,
                               const std::string& environment = "LC_ALL=C.UTF-8",
-                              const std::string& redirections = "") {
+                              const std::string& redirections = "",
+                              const std::string& arguments = "") {
   char dir_template[] = "/tmp/veltrano-test-XXXXXX";
   const std::string dir = mkdtemp(dir_template);
   const std::string input = dir + "/keys";
@@ -29,8 +31,8 @@ inline ProgramRun run_program(const std::string& program, const std::string& key
   const std::string errors = dir + "/errors";
   std::ofstream(input, std::ios::binary) << keys;
   const std::string command = "env " + environment + " " VELTRANO_PROGRAM_LAUNCHER " '" + program +
-                              "' < '" + input + "' > '" + output + "' 2> '" + errors + "' " +
-                              redirections;
+                              "' " + arguments + " < '" + input + "' > '" + output + "' 2> '" +
+                              errors + "' " + redirections;
   const int raw = std::system(command.c_str());
   ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(output), read_file(errors)};
   std::remove(input.c_str());

@@ -58,8 +58,11 @@ const kCases = [
   [{ key: 'é', ...alt }, '\x1b\xc3\xa9'],
   [{ key: 'x', ...ctrl, ...alt }, '\x1b\x18'],
   [{ key: 'Enter', ...alt }, '\x1b\r'],
+  [{ key: 'Backspace', ...alt }, '\x1b\x7f'],       // Alt-Backspace: ESC, then Backspace's byte
+  [{ key: 'Backspace', ...ctrl, ...alt }, '\x1b\x08'],
   [{ key: '@', ...ctrl, ...alt, getModifierState: (m) => m === 'AltGraph' }, '@'],  // AltGr
   [{ key: 'v', ...ctrl }, null],                    // paste
+  [{ key: 'V', ...ctrl }, null],                    // paste with Caps Lock on, not Ctrl-V's code 22
   [{ key: 'T', ...ctrl, ...shift }, null],          // the browser's own chords
   [{ key: '=', ...ctrl }, null],                    // zoom
   [{ key: 'a', metaKey: true }, null],

@@ -1,16 +1,21 @@
 // The page in Debian's chromium: the headless key scripts typed as key events give the golden
-// screens; colours, cursor forms, bell, touch, the end, no requests, no timers while waiting.
+// screens; colours, cursor forms, bell, touch, the end, no requests, no timers while waiting;
+// what a screen reader gets; the installable app, offline and after a rebuild.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
+import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 
 import { headless_scripts, key_presses } from './key_scripts.mjs';
+import { first_paint, metrics_of, without_scripts } from './measure.mjs';
+import { figure_table, missing, write_into } from './figures.mjs';
 
 const require = createRequire(import.meta.url);
 const keys = require('../page_keys.js');
@@ -19,11 +24,15 @@ const kPage = process.env.VELTRANO_PAGE;
 const kPageUrl = pathToFileURL(kPage).href;
 const kGoldenDir = process.env.VELTRANO_GOLDEN_DIR;
 const kOutDir = process.env.VELTRANO_OUT_DIR;
+// With VELTRANO_UPDATE_SCREENSHOTS set, the pictures and figures in doc/ are written afresh.
 const kDocDir = process.env.VELTRANO_UPDATE_SCREENSHOTS ? process.env.VELTRANO_DOC_DIR : null;
 const kDesktop = { width: 1280, height: 720 };
 const kTableRow = '   62.07   61.36   60.67   60.00   59.34';  // 3/4 mile around 45 s
 const kBlankScreen = Array(25).fill(' '.repeat(80));
 const kPhoneSideways = { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true };
+// The same phone with its keyboard up.
+const kPhoneKeyboardUp = { ...kPhoneSideways, viewport: { width: 844, height: 170 } };
+const kApp = process.env.VELTRANO_APP;
 
 // Counts timers and animation frames, both those asked for and those that fire.
 function instrument_timers() {
@@ -61,13 +70,18 @@ const figures = {};
 let browser;
 before(async () => {
   browser = await chromium.launch({ executablePath: process.env.VELTRANO_CHROMIUM || '/usr/bin/chromium' });
+  figures.chromium = browser.version().split('.')[0];
+  figures.date = new Date().toISOString().slice(0, 10);
   if (kOutDir) fs.mkdirSync(kOutDir, { recursive: true });
 });
 after(async () => { await browser.close(); });
 
 // A fresh page at the first screen. `requests` collects every request it makes.
 async function open_page(options = { viewport: kDesktop }, url = kPageUrl) {
-  const context = await browser.newContext(options);
+  return open_in(await browser.newContext(options), url);
+}
+
+async function open_in(context, url) {
   await context.addInitScript(instrument_timers);
   const page = await context.newPage();
   page.requests = [];
@@ -145,6 +159,55 @@ async function type_script(page, script) {
   return { shown, ended: state === 'ended' };
 }
 
+// A static server on 127.0.0.1 for the files under `server.root` (which a test may change).
+async function serve(root) {
+  const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+                   '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://host').pathname).slice(1) || 'index.html';
+    const file = path.join(server.root, name);
+    if (!file.startsWith(server.root + path.sep) || !fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'content-type': kTypes[path.extname(file)] || 'application/octet-stream' });
+    response.end(fs.readFileSync(file));
+  });
+  server.root = root;
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  server.origin = `http://127.0.0.1:${server.address().port}`;
+  return server;
+}
+
+// The cursor as drawn: its shape, the column it covers, its height as a share of its row's,
+// and where it, its row and the visual viewport are, in the page's pixels.
+function cursor_look(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('cursor');
+    const row = document.querySelectorAll('#screen .row')[Number(c.style.getPropertyValue('--row')) - 1];
+    const range = document.createRange();
+    range.selectNodeContents(row);
+    const cells = range.getBoundingClientRect();
+    const line = row.getBoundingClientRect();
+    const box = c.getBoundingClientRect();
+    const view = window.visualViewport;
+    return {
+      shape: c.dataset.shape,
+      column: Math.round((box.left - cells.left) / (cells.width / 80)) + 1,
+      height: box.height / line.height,
+      at_bottom: Math.abs(box.bottom - line.bottom) < 1,
+      visible: box.width > 0 && box.height > 0,
+      left: box.left, row_top: line.top, row_bottom: line.bottom,
+      view_top: view.offsetTop, view_bottom: view.offsetTop + view.height,
+    };
+  });
+}
+
+function spoken(page) {
+  return page.evaluate(() => document.getElementById('spoken').textContent);
+}
+
 function save_screenshot(page, name) {
   const shots = [];
   if (kOutDir) shots.push(page.screenshot({ path: path.join(kOutDir, name) }));
@@ -220,21 +283,7 @@ describe('the page', () => {
 
   test('the cursor: hidden at the menu, an underline when typing, a block when inserting', async () => {
     const page = await open_page();
-    const cursor = () => page.evaluate(() => {
-      const c = document.getElementById('cursor');
-      const row = document.querySelectorAll('#screen .row')[Number(c.style.getPropertyValue('--row')) - 1];
-      const range = document.createRange();
-      range.selectNodeContents(row);
-      const cell = range.getBoundingClientRect();
-      const box = c.getBoundingClientRect();
-      return {
-        shape: c.dataset.shape,
-        column: Math.round((box.left - cell.left) / (cell.width / 80)) + 1,
-        height: box.height / row.getBoundingClientRect().height,
-        at_bottom: Math.abs(box.bottom - row.getBoundingClientRect().bottom) < 1,
-        visible: box.width > 0 && box.height > 0,
-      };
-    });
+    const cursor = () => cursor_look(page);
     await type_script(page, 'i\r');
     assert.equal((await cursor()).shape, 'hidden');
     assert.equal((await cursor()).visible, false);
@@ -360,6 +409,82 @@ describe('the page', () => {
     assert.equal(await page.isVisible('#again'), true);
     await close_page(page);
   });
+
+  test('after the end, Enter starts again wherever the focus is', async () => {
+    const kFocus = [
+      ['Start again', () => document.getElementById('again').focus()],
+      ['nothing', () => document.activeElement.blur()],
+      ['an on-screen key', () => document.querySelector('#keys button').focus()],
+    ];
+    for (const [where, focus] of kFocus) {
+      const page = await open_page();
+      await type_script(page, 'i\r\x1b');
+      await page.evaluate(focus);
+      await page.keyboard.press('Enter');
+      await settle(page);
+      assert.deepEqual(await rows(page), golden_rows('unit_question'), where);
+      await type_script(page, 'm\r');  // one run, and the Enter did not reach it
+      assert.ok(await shows(page, '   TRACK LENGTH = 0.000 kilometers'), where);
+      await close_page(page);
+    }
+  });
+});
+
+describe('a screen reader', () => {
+  test('the screen is a named region, the hidden input is labelled, the live region is polite', async () => {
+    const page = await open_page();
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const named = (name) => nodes.filter((n) => !n.ignored && n.name && n.name.value === name)
+      .map((n) => n.role.value);
+    assert.deepEqual(named('Veltrano screen'), ['region']);
+    assert.deepEqual(named('Keyboard input'), ['textbox']);
+    const live = nodes.filter((n) => !n.ignored && (n.properties || []).some(
+      (p) => p.name === 'live' && p.value.value === 'polite'));
+    assert.deepEqual(live.map((n) => n.role.value), ['status']);
+    assert.ok(!nodes.some((n) => !n.ignored && n.role.value === 'textbox' && !n.name?.value), 'an unlabelled input');
+    assert.match(await page.textContent('#hint'), /F2/);
+    await close_page(page);
+  });
+
+  test('each update says the rows that changed, a bell as "bell", never the whole screen again', async () => {
+    const page = await open_page();
+    assert.equal(await spoken(page), golden_rows('unit_question').map((r) => r.trim()).filter((r) => r).join('\n'));
+    // [keys, what is said]
+    const kUpdates = [
+      ['i\r1', 'LAP TIME IN seconds?'],
+      ['4', 'LAP TIME IN seconds? 4'],
+      ['5', 'LAP TIME IN seconds? 45'],
+      ['\x1b[A', 'bell'],                              // Up: only the bell
+      ['\x1b[H6', 'LAP TIME IN seconds? 65'],           // overwrite at the start
+      ['\r', 'LAP TIME =  1:05'],                     // the prompt row is blank again: not said
+      ['11:\r', 'Redo from start\nLAP TIME IN seconds?'],
+    ];
+    for (const [keys, said] of kUpdates) {
+      await type_script(page, keys);
+      assert.equal(await spoken(page), said, JSON.stringify(keys));
+    }
+    await close_page(page);
+  });
+
+  test('F2 says the cursor\'s row and column and the insert mode', async () => {
+    const page = await open_page();
+    // [keys, what F2 says then]
+    const kWhere = [
+      ['i\r', /^row \d+, column \d+, no answer being typed$/],
+      ['1', /^row 10, column 24, overwrite mode$/],        // behind "  LAP TIME IN seconds? "
+      ['12\x1b[D', /^row 10, column 25, overwrite mode$/],
+      ['\x1b[2~', /^row 10, column 25, insert mode$/],
+    ];
+    for (const [keys, said] of kWhere) {
+      await type_script(page, keys);
+      const screen = await rows(page);
+      await page.keyboard.press('F2');
+      assert.match(await spoken(page), said, JSON.stringify(keys));
+      assert.deepEqual(await rows(page), screen, 'F2 is not a key for the program');
+    }
+    await close_page(page);
+  });
 });
 
 describe('a phone held sideways', () => {
@@ -373,9 +498,11 @@ describe('a phone held sideways', () => {
       const range = document.createRange();
       range.selectNodeContents(document.querySelector('#screen .row'));
       return { text: range.getBoundingClientRect().right, page: document.documentElement.clientWidth,
-               scroll: document.documentElement.scrollWidth };
+               scroll: document.documentElement.scrollWidth,
+               height: document.documentElement.clientHeight, scroll_height: document.documentElement.scrollHeight };
     });
     assert.ok(fits.text <= fits.page && fits.scroll <= fits.page, JSON.stringify(fits));
+    assert.ok(fits.scroll_height <= fits.height, `the whole page fits its height: ${JSON.stringify(fits)}`);
 
     await page.tap('#screen');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'soft-keys');
@@ -407,54 +534,159 @@ describe('a phone held sideways', () => {
     await save_screenshot(page, 'web-phone.png');
     await close_page(page);
   });
+
+  test('Esc stands apart from Enter and Bksp and looks different', async () => {
+    const page = await open_page(kPhoneSideways);
+    const look = await page.evaluate(() => Object.fromEntries(['Esc', 'Enter', 'Bksp'].map((label) => {
+      const button = Array.from(document.querySelectorAll('#keys button')).find((b) => b.textContent === label);
+      const box = button.getBoundingClientRect();
+      return [label, { left: box.left, right: box.right, top: box.top, background: getComputedStyle(button).backgroundColor }];
+    })));
+    for (const other of ['Enter', 'Bksp']) {
+      const gap = look.Esc.top !== look[other].top ? Infinity
+        : Math.max(look.Esc.left - look[other].right, look[other].left - look.Esc.right);
+      assert.ok(gap >= 32, `${other} to Esc: ${gap} px`);
+      assert.notEqual(look.Esc.background, look[other].background, other);
+    }
+    await close_page(page);
+  });
+
+  test('with the phone keyboard up the text stays as large, and the cursor\'s row in view', async () => {
+    const font = (page) => page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('frame')).fontSize));
+    const sideways = await open_page(kPhoneSideways);
+    const readable = await font(sideways);
+    await close_page(sideways);
+    const page = await open_page(kPhoneKeyboardUp);
+    assert.ok(await font(page) >= readable, `${await font(page)} px, ${readable} px sideways`);
+    await page.tap('#screen');
+    // Each refused answer asks three rows lower, down to the bottom.
+    for (const keys of ['i\r1', '1:\r', '1:\r', '1:\r', '1:\r', '12']) {
+      await type_script(page, keys);
+      const at = await cursor_look(page);
+      assert.ok(at.row_top >= at.view_top - 0.5 && at.row_bottom <= at.view_bottom + 0.5, `${keys}: ${JSON.stringify(at)}`);
+    }
+    const last_prompt = (await rows(page)).filter((r) => r.includes('LAP TIME IN seconds?')).pop();
+    assert.match(last_prompt, /\? 12 /);
+    await close_page(page);
+  });
+
+  test('a short window without a touch screen still shows the whole page', async () => {
+    const page = await open_page({ viewport: { width: 1280, height: 400 } });
+    const fits = await page.evaluate(() => [document.documentElement.scrollHeight, document.documentElement.clientHeight]);
+    assert.ok(fits[0] <= fits[1], JSON.stringify(fits));
+    await close_page(page);
+  });
+
+  test('a composition shows at the cursor, and a tap on Enter comes after it', async () => {
+    const page = await open_page(kPhoneSideways);
+    await page.tap('#screen');
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.imeSetComposition', { text: 'm', selectionStart: 1, selectionEnd: 1 });
+    const composing = await page.evaluate(() => {
+      const box = document.getElementById('composing').getBoundingClientRect();
+      return { text: document.getElementById('composing').textContent, left: box.left, top: box.top };
+    });
+    const at = await cursor_look(page);
+    assert.equal(composing.text, 'm');
+    assert.ok(Math.abs(composing.left - at.left) < 1 && Math.abs(composing.top - at.row_top) < 1,
+              JSON.stringify({ composing, at }));
+    assert.deepEqual(await rows(page), golden_rows('unit_question'), 'not typed while composed');
+    await page.tap('#keys button:text-is("Enter")');
+    await settle(page);
+    assert.ok(await shows(page, '   TRACK LENGTH = 0.000 kilometers'));
+    assert.equal(await page.textContent('#composing'), '');
+    // Once typed, the composed text is not typed again when the keyboard ends the composition.
+    await type_script(page, '1');
+    await cdp.send('Input.imeSetComposition', { text: '45', selectionStart: 2, selectionEnd: 2 });
+    await page.tap('#keys button:text-is("Bksp")');
+    await settle(page);
+    await page.keyboard.insertText('6');
+    await settle(page);
+    assert.match(await prompt_row(page), /\? 46 *$/);
+    await close_page(page);
+  });
 });
 
 describe('quiet and self-contained', () => {
-  test('over 5 s of waiting for a key no timer or animation frame runs', async () => {
+  test('over 5 s of waiting for a key no timer, frame, style or layout pass runs, focused or not', async () => {
     const page = await open_page();
     await type_script(page, 'i\r');
+    const phone = await open_page(kPhoneSideways);  // the screen tapped: the hidden input focused
+    await type_script(phone, 'i\r');
+    await phone.tap('#screen');
     const blank = await page.context().newPage();  // what an empty page costs meanwhile
-    const work = await Promise.all([page, blank].map(async (p) => {
-      const cdp = await p.context().newCDPSession(p);
-      await cdp.send('Performance.enable');
-      return async () => {
-        const { metrics } = await cdp.send('Performance.getMetrics');
-        const seconds = (name) => metrics.find((m) => m.name === name).value;
-        return { script: seconds('ScriptDuration'), task: seconds('TaskDuration') };
-      };
-    }));
-    const timers_before = await page.evaluate(() => ({ ...window.__timers }));
+    const pages = [page, phone, blank];
+    const work = await Promise.all(pages.map(metrics_of));
+    assert.equal(await phone.evaluate(() => document.hasFocus() && document.activeElement.id), 'soft-keys');
+    // A selection there, not a caret: a blinking caret, even unseen, is a task and a paint twice a second.
+    assert.equal(await phone.evaluate(() => document.activeElement.selectionEnd - document.activeElement.selectionStart), 1);
+    const timers = () => Promise.all([page, phone].map((p) => p.evaluate(() => ({ ...window.__timers }))));
+    const timers_before = await timers();
     const before = await Promise.all(work.map((w) => w()));
     await new Promise((resolve) => setTimeout(resolve, 5000));
     const after = await Promise.all(work.map((w) => w()));
-    const timers_after = await page.evaluate(() => ({ ...window.__timers }));
-    assert.deepEqual(timers_after, timers_before);
+    assert.deepEqual(await timers(), timers_before);
+    const passes = (i) => ['LayoutCount', 'RecalcStyleCount'].map((m) => after[i][m] - before[i][m]);
+    assert.deepEqual([passes(0), passes(1)], [[0, 0], [0, 0]]);
     const ms = (i, what) => Number(((after[i][what] - before[i][what]) * 1000).toFixed(2));
-    figures.waiting_5s_script_ms = ms(0, 'script');
-    figures.waiting_5s_main_thread_ms = ms(0, 'task');
-    figures.empty_page_5s_main_thread_ms = ms(1, 'task');
+    figures.waiting_5s_script_ms = ms(0, 'ScriptDuration');
+    figures.waiting_5s_main_thread_ms = ms(0, 'TaskDuration');
+    figures.waiting_5s_focused_phone_main_thread_ms = ms(1, 'TaskDuration');
+    figures.empty_page_5s_main_thread_ms = ms(2, 'TaskDuration');
+    await close_page(page);
+    await close_page(phone);
+  });
+
+  test('the first screen is in the page: shown before the program runs, the same as it draws', async () => {
+    const context = await browser.newContext({ viewport: kDesktop, javaScriptEnabled: false });
+    const page = await context.newPage();
+    await page.goto(kPageUrl);
+    assert.deepEqual(await rows(page), golden_rows('unit_question'));
+    const drawn = await open_page();  // and the program, drawing it again, changes nothing
+    const shown = (p) => p.evaluate(() => ['screen', 'cursor'].map((id) => document.getElementById(id).outerHTML));
+    assert.deepEqual(await shown(drawn), await shown(page));
+    await close_page(drawn);
+    await context.close();
+  });
+
+  test('keys pressed before the program has started are kept', async () => {
+    const context = await browser.newContext({ viewport: kDesktop });
+    await context.addInitScript(() => document.addEventListener('DOMContentLoaded', () => {
+      for (const key of ['i', 'Enter', '1']) window.dispatchEvent(new KeyboardEvent('keydown', { key }));
+    }));
+    const page = await open_in(context, kPageUrl);
+    assert.ok(await prompt_row(page));  // the English main screen, then the lap time asked
     await close_page(page);
   });
 
   test('no request leaves the page, from disk or from a static server', async () => {
-    const served = fs.readFileSync(kPage);
-    const server = http.createServer((request, response) => {
-      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-      response.end(served);
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    const url = `http://127.0.0.1:${server.address().port}/veltrano.html`;
+    const server = await serve(path.dirname(kPage));
+    // The figures' yardstick: the same text and look, without the program.
+    const still = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'veltrano-static-')), 'static.html');
+    fs.writeFileSync(still, without_scripts(fs.readFileSync(kPage, 'utf8')));
+    const still_server = await serve(path.dirname(still));
     try {
-      for (const address of [kPageUrl, url]) {
+      for (const address of [kPageUrl, `${server.origin}/${path.basename(kPage)}`]) {
         const page = await open_page({ viewport: kDesktop }, address);
         await type_script(page, 'i\r145\r7a\x1bh\x1b');
         assert.deepEqual(page.requests, [address]);
-        figures[`first_screen_ms_${address.split(':')[0]}`] = await page.evaluate(
+        const scheme = address.split(':')[0];
+        figures[`first_screen_paint_ms_${scheme}`] = await first_paint(page);
+        figures[`program_started_ms_${scheme}`] = await page.evaluate(
           () => performance.getEntriesByName('veltrano-first-screen')[0].startTime);
         await close_page(page);
       }
+      for (const address of [pathToFileURL(still).href, `${still_server.origin}/static.html`]) {
+        const context = await browser.newContext({ viewport: kDesktop });
+        const page = await context.newPage();
+        await page.goto(address);
+        figures[`static_page_paint_ms_${address.split(':')[0]}`] = await first_paint(page);
+        await context.close();
+      }
     } finally {
       server.close();
+      still_server.close();
+      fs.rmSync(path.dirname(still), { recursive: true, force: true });
     }
   });
 
@@ -465,6 +697,91 @@ describe('quiet and self-contained', () => {
   });
 });
 
+describe('the app', () => {
+  const kHeadChange = ['<title>Veltrano</title>', '<title>Veltrano, built again</title>'];
+  // The build's app assembly run on a changed page: the next build, in `out`.
+  function build_again(out) {
+    const page = path.join(path.dirname(out), 'changed.html');
+    fs.writeFileSync(page, fs.readFileSync(kPage, 'utf8').replace(...kHeadChange));
+    execFileSync(process.env.VELTRANO_CMAKE, [`-DPAGE=${page}`, `-DICONS=${process.env.VELTRANO_ICONS}`,
+      `-DTEMPLATES=${process.env.VELTRANO_APP_TEMPLATES}`, `-DOUT=${out}`, '-P', process.env.VELTRANO_MAKE_APP]);
+  }
+  const cache_names = (page) => page.evaluate(() => caches.keys());
+  const cache_name_of = (dir) => fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').match(/'(veltrano-[0-9a-f]+)'/)[1];
+
+  test('installable; offline after one visit; a new build replaces the cached one', async () => {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'veltrano-app-'));
+    const first = path.join(work, 'first');
+    const second = path.join(work, 'second');
+    fs.cpSync(kApp, first, { recursive: true });
+    build_again(second);
+    assert.notEqual(cache_name_of(first), cache_name_of(second));
+    const server = await serve(first);
+    // Not a private window, where nothing is installable.
+    const context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
+      executablePath: process.env.VELTRANO_CHROMIUM || '/usr/bin/chromium', ...kPhoneSideways });
+    try {
+      const page = await open_in(context, server.origin + '/');
+      const cdp = await page.context().newCDPSession(page);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+      const manifest = await cdp.send('Page.getAppManifest');
+      assert.deepEqual(manifest.errors, []);
+      assert.deepEqual(await cache_names(page), [cache_name_of(first)]);
+      assert.ok(page.requests.every((url) => url.startsWith(server.origin + '/')), page.requests.join(' '));
+      assert.equal(await page.evaluate(() => document.querySelector('link[rel="icon"]').href.startsWith('data:')), true);
+
+      await page.context().setOffline(true);
+      await page.reload();
+      await settle(page);
+      assert.deepEqual(await rows(page), golden_rows('unit_question'));
+      await type_script(page, 'i\r145\r');
+      assert.ok(await shows(page, '       LAP TIME =  0:45'));
+
+      await page.context().setOffline(false);
+      server.root = second;
+      await page.reload();  // the visit that finds the new build
+      await settle(page);
+      // The new service worker, once active, has dropped the old build's cache (looked for up
+      // to 200 times, so a worker that never does fails rather than hangs).
+      let names = [];
+      for (let look = 0; look < 200 && names.join() !== cache_name_of(second); ++look) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        names = await cache_names(page);
+      }
+      assert.deepEqual(names, [cache_name_of(second)]);
+      await page.reload();
+      await settle(page);
+      assert.equal(await page.title(), 'Veltrano, built again');
+      assert.deepEqual(await rows(page), golden_rows('unit_question'));
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+      server.close();
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+  });
+
+  test('the app folder holds the page, its manifest, icons and service worker', () => {
+    assert.deepEqual(fs.readdirSync(kApp).sort(), ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png',
+      'index.html', 'manifest.webmanifest', 'sw.js']);
+    const manifest = JSON.parse(fs.readFileSync(path.join(kApp, 'manifest.webmanifest'), 'utf8'));
+    assert.ok(['standalone', 'fullscreen'].includes(manifest.display));
+    assert.deepEqual([manifest.background_color, manifest.theme_color], ['#000000', '#000000']);
+    const png_size = (file) => { const b = fs.readFileSync(path.join(kApp, file)); return `${b.readUInt32BE(16)}x${b.readUInt32BE(20)}`; };
+    for (const icon of manifest.icons) assert.equal(png_size(icon.src), icon.sizes, icon.src);
+    assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'));
+    // The same page as the single file, with the manifest named.
+    const page = fs.readFileSync(kPage, 'utf8');
+    assert.equal(fs.readFileSync(path.join(kApp, 'index.html'), 'utf8'),
+                 page.replace('<!-- app head -->', '<link rel="manifest" href="manifest.webmanifest">'));
+  });
+});
+
 after(() => {
-  if (kOutDir) fs.writeFileSync(path.join(kOutDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  if (kOutDir) {
+    fs.writeFileSync(path.join(kOutDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+    if (missing(figures).length === 0) fs.writeFileSync(path.join(kOutDir, 'figures.md'), figure_table(figures) + '\n');
+  }
+  if (kDocDir) write_into(path.join(kDocDir, 'web.md'), figures);
 });

@@ -1,0 +1,188 @@
+#include "app/command_answer.h"
+
+#include "app/command_value.h"
+#include "app/main_screen.h"
+#include "app/table_page.h"
+#include "calc/lap_table.h"
+#include "calc/lap_time_text.h"
+#include "calc/missing_value.h"
+#include "console/mask.h"
+#include "report/printable_text.h"
+#include "console/screen.h"
+
+namespace veltrano {
+
+namespace {
+
+std::string trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// Rows `first` to `last` as a terminal shows them: without their trailing blanks.
+std::string rows_of(const Screen& screen, int first, int last) {
+  std::string text;
+  for (int row = first; row <= last; ++row) {
+    const std::string cells = screen.row_text(row);
+    text.append(cells, 0, cells.find_last_not_of(' ') + 1);
+    text += '\n';
+  }
+  return text;
+}
+
+// The word a mask writes after its field: "mph", "kilometers".
+std::string unit_word(const Mask& mask) {
+  const MaskField& field = mask.fields().back();
+  return trimmed(std::string_view(mask.text()).substr(field.start + field.width));
+}
+
+std::string csv_value_header(int16_t unit_system) {
+  const PanelMasks& masks = *panel_masks(unit_system);
+  return "lap time,average speed (" + unit_word(masks.speed) + "),track length (" +
+         unit_word(masks.length) + ")\n";
+}
+
+std::string csv_value_row(const CalculatorState& state) {
+  const PanelMasks& masks = *panel_masks(state.unit_system);
+  std::string row = trimmed(lap_time_text(state.lap_time, 1.0f));
+  row += ',';
+  row += trimmed(field_text(state.average_speed, masks.speed.fields().front()));
+  row += ',';
+  row += trimmed(field_text(state.track_length, masks.length.fields().front()));
+  row += '\n';
+  return row;
+}
+
+std::string csv_table(const CalculatorState& state) {
+  const PanelMasks& masks = *panel_masks(state.unit_system);
+  std::string text = "lap time (seconds),average speed (" + unit_word(masks.speed) + ")\n";
+  const LapTable table = make_lap_table(state);
+  for (int column = 0; column < LapTable::kColumns; ++column) {
+    const auto i = static_cast<size_t>(column);
+    text += trimmed(table_field_text(table.times[i], column));
+    text += ',';
+    text += trimmed(table_field_text(table.speeds[i], column));
+    text += '\n';
+  }
+  return text;
+}
+
+// The value that key 6 works out: the first that is 0, in the order it tests them.
+const char* missing_value_name(const CalculatorState& state) {
+  if (state.lap_time == 0.0f) return "a lap time";
+  if (state.average_speed == 0.0f) return "an average speed";
+  return "a track length";
+}
+
+// Works out the missing value as key 6 does; when the result is no
+// single-precision number, what it would have been ("an average speed").
+const char* work_out(CalculatorState& state) {
+  const char* missing = missing_value_name(state);
+  return calculate_missing_value(state) == MissingValue::kOutOfRange ? missing : nullptr;
+}
+
+// The options given, for a message: "--lap and --length".
+std::string given_options(const CalculatorState& state) {
+  std::string names;
+  const auto add = [&names](float value, const char* name) {
+    if (value == 0.0f) return;
+    if (!names.empty()) names += " and ";
+    names += name;
+  };
+  add(state.lap_time, "--lap");
+  add(state.average_speed, "--speed");
+  add(state.track_length, "--length");
+  return names;
+}
+
+}  // namespace
+
+Answer answer_values(const AnswerRequest& request) {
+  CalculatorState state = request.values;
+  // The table uses the lap time and the length, never the speed: only when one
+  // of those two is missing is it worked out first.
+  const bool work_out_first =
+      !request.table ||
+      (count_given(state) == 2.0f && (state.lap_time == 0.0f || state.track_length == 0.0f));
+  if (work_out_first) {
+    const std::string given = given_options(state);
+    if (const char* missing = work_out(state))
+      return {"", given + " give " + missing + " beyond the single-precision range"};
+  }
+  if (request.table) {
+    if (request.csv) return {csv_table(state), ""};
+    Screen screen;
+    draw_table_page(screen, state);
+    return {rows_of(screen, 10, screen.row() - 1), ""};  // row 9 is the empty one above
+  }
+  if (request.csv) return {csv_value_header(state.unit_system) + csv_value_row(state), ""};
+  Screen screen;
+  draw_value_panel(screen, state);
+  return {rows_of(screen, 5, 8), ""};
+}
+
+std::string LapTimeLog::header() const { return csv_value_header(values_.unit_system); }
+
+void LapTimeLog::take(std::string_view bytes, std::string& rows, std::string& refusals) {
+  for (const char byte : bytes) {
+    if (byte == '\n') {
+      end_line(rows, refusals);
+      continue;
+    }
+    if (byte != ' ' && byte != '\r') blank_ = false;
+    if (!in_first_field_) continue;
+    if (byte == ',') {
+      in_first_field_ = false;
+    } else if (field_.size() <= kLongestLapTime) {
+      field_ += byte;  // one past the longest, to tell a line end's "\r" from one more byte
+    } else {
+      field_cut_ = true;
+    }
+  }
+}
+
+void LapTimeLog::finish(std::string& rows, std::string& refusals) {
+  if (!field_.empty() || !in_first_field_) end_line(rows, refusals);
+}
+
+void LapTimeLog::end_line(std::string& rows, std::string& refusals) {
+  ++line_;
+  if (field_.ends_with('\r') && in_first_field_ && !field_cut_) field_.pop_back();  // CRLF
+  const bool blank = blank_;
+  const bool too_long = field_cut_ || field_.size() > kLongestLapTime;
+  std::string field = std::move(field_);
+  field_.clear();
+  field_cut_ = false;
+  in_first_field_ = true;
+  blank_ = true;
+  if (blank) return;
+
+  const bool first = header_possible_;
+  header_possible_ = false;
+  ValueReading lap_time;
+  if (too_long) {
+    lap_time.problem = "is longer than " + std::to_string(kLongestLapTime) + " characters";
+  } else {
+    lap_time = read_lap_time(field);
+  }
+  if (!lap_time.problem.empty() && first)
+    return;  // a first line that is no number names the columns
+  CalculatorState state = values_;
+  state.lap_time = lap_time.value;
+  if (lap_time.problem.empty()) {
+    if (state.lap_time == 0.0f) {
+      lap_time.problem = "is a lap time of 0, which counts as not given";
+    } else if (const char* missing = work_out(state)) {
+      lap_time.problem = std::string("gives ") + missing + " beyond the single-precision range";
+    } else {
+      rows += csv_value_row(state);
+      return;
+    }
+  }
+  any_refused_ = true;
+  refusals += "veltrano: line " + std::to_string(line_) + ": '" +
+              printable_text(field, kLongestValueShown) + "' " + lap_time.problem + "\n";
+}
+
+}  // namespace veltrano

@@ -1,0 +1,394 @@
+// The command line's answers against the screen's own: the rows a headless run
+// of the same keys shows, character for character.
+#include "app/command_answer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+#include "support/screen_after.h"
+
+namespace veltrano {
+namespace {
+
+using testing::without_trailing_blanks;
+
+using testing::screen_after;
+
+std::string rows(const Screen& screen, int first, int last) {
+  return testing::screen_rows(screen, first, last);
+}
+
+CommandLine command_line(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv = {"veltrano"};
+  for (const std::string& a : arguments) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  return read_command_line(static_cast<int>(argv.size()) - 1, argv.data());
+}
+
+Answer answer(const std::vector<std::string>& arguments) {
+  const CommandLine got = command_line(arguments);
+  EXPECT_EQ(got.action, CommandLine::kAnswer) << got.text;
+  return answer_values(got.answer);
+}
+
+TEST(CommandAnswer, RowsAsTheScreenShowsThem) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"--speed", "60", "--length", "0.75"},
+       "       LAP TIME =  0:45.0\n"
+       "  AVERAGE SPEED =  60.00 mph\n"
+       "   TRACK LENGTH = 0.750 miles\n"
+       "   LAP TIME INC = 0.00 seconds\n"},
+      {{"--metric", "--lap", "48", "--length", "1.2", "--increment", "0.1"},
+       "       LAP TIME =  0:48.0\n"
+       "  AVERAGE SPEED =  90.00 kph\n"
+       "   TRACK LENGTH = 1.200 kilometers\n"
+       "   LAP TIME INC = 0.10 seconds\n"},
+      {{"--lap", "45", "--speed", "60"},
+       "       LAP TIME =  0:45.0\n"
+       "  AVERAGE SPEED =  60.00 mph\n"
+       "   TRACK LENGTH = 0.750 miles\n"
+       "   LAP TIME INC = 0.00 seconds\n"},
+      {{"--lap", "1:05.3", "--length", "0.75"},
+       "       LAP TIME =  1:05.3\n"
+       "  AVERAGE SPEED =  41.35 mph\n"
+       "   TRACK LENGTH = 0.750 miles\n"
+       "   LAP TIME INC = 0.00 seconds\n"},
+      {{"--lap", "0", "--speed", "60", "--length", "12.5"},  // 0 is not given: worked out
+       "       LAP TIME = 12:30.0\n"
+       "  AVERAGE SPEED =  60.00 mph\n"
+       "   TRACK LENGTH = %12.500 miles\n"
+       "   LAP TIME INC = 0.00 seconds\n"},
+      {{"--lap", "45", "--speed", "-60"},  // a negative speed gives a negative length
+       "       LAP TIME =  0:45.0\n"
+       "  AVERAGE SPEED = -60.00 mph\n"
+       "   TRACK LENGTH = -.750 miles\n"
+       "   LAP TIME INC = 0.00 seconds\n"},
+  };
+  for (const Case& c : cases) {
+    const Answer got = answer(c.arguments);
+    EXPECT_EQ(got.problem, "") << c.arguments[1];
+    EXPECT_EQ(got.text, c.text) << c.arguments[1];
+  }
+}
+
+TEST(CommandAnswer, TableRowsAsTheTablePageShowsThem) {
+  const char* const english =
+      "      Speed displayed is mph  Times are in seconds\n"
+      "\n"
+      "                     LAP TIME, seconds\n"
+      "   43.50   44.00   44.50   45.00   45.50   46.00   46.50   47.00   47.50\n"
+      "   62.07   61.36   60.67   60.00   59.34   58.70   58.06   57.45   56.84\n"
+      "                     AVERAGE LAP SPEED. mph\n";
+  EXPECT_EQ(answer({"--table", "--lap", "45", "--length", ".75", "--increment", ".5"}).text,
+            english);
+  // The lap time worked out first, as key 6 then key 7 would; all three given: key 7 alone.
+  EXPECT_EQ(answer({"--table", "--speed", "60", "--length", ".75", "--increment", ".5"}).text,
+            english);
+  EXPECT_EQ(
+      answer({"--table", "--lap", "45", "--speed", "1", "--length", ".75", "--increment", ".5"})
+          .text,
+      english);
+  // The length worked out first too: the table needs it.
+  EXPECT_EQ(answer({"--table", "--lap", "45", "--speed", "60", "--increment", ".5"}).text, english);
+  // A time of 0 has no speed; a row too wide for the screen goes on in the next row.
+  EXPECT_EQ(answer({"--table", "--lap", "1", "--length", "1", "--increment", ".5"}).text,
+            "      Speed displayed is mph  Times are in seconds\n"
+            "\n"
+            "                     LAP TIME, seconds\n"
+            "   -0.50    0.00    0.50    1.00    1.50    2.00    2.50    3.00    3.50\n"
+            "  %-7200.00    ----  %7200.00  %3600.00  %2400.00  %1800.00  %1440.00  %1200.00\n"
+            " %1028.57\n"
+            "                     AVERAGE LAP SPEED. mph\n");
+  EXPECT_EQ(answer({"--metric", "--table", "--lap", "45", "--length", ".75"}).text,
+            "      Speed displayed is kph  Times are in seconds\n"
+            "\n"
+            "                     LAP TIME, seconds\n"
+            "   45.00   45.00   45.00   45.00   45.00   45.00   45.00   45.00   45.00\n"
+            "   60.00   60.00   60.00   60.00   60.00   60.00   60.00   60.00   60.00\n"
+            "                     AVERAGE LAP SPEED. kph\n");
+}
+
+TEST(CommandAnswer, CsvTextsAreTheScreensTrimmed) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"--csv", "--speed", "60", "--length", "0.75"},
+       "lap time,average speed (mph),track length (miles)\n0:45.0,60.00,0.750\n"},
+      {{"--metric", "--csv", "--lap", "48", "--length", "12.5"},
+       "lap time,average speed (kph),track length (kilometers)\n0:48.0,937.50,%12.500\n"},
+      {{"--csv", "--speed", "1E7", "--length", "1"},  // the exponent form keeps its blank
+       "lap time,average speed (mph),track length (miles)\n0:00.0,% 10.00E+06,1.000\n"},
+      {{"--csv", "--table", "--lap", "1", "--length", "1", "--increment", "0.5"},
+       "lap time (seconds),average speed (mph)\n"
+       "-0.50,%-7200.00\n0.00,----\n0.50,%7200.00\n1.00,%3600.00\n1.50,%2400.00\n"
+       "2.00,%1800.00\n2.50,%1440.00\n3.00,%1200.00\n3.50,%1028.57\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(answer(c.arguments).text, c.text) << c.arguments[1];
+}
+
+TEST(CommandAnswer, AResultBeyondTheSinglesIsRefused) {
+  // The screen says RESULT OUT OF RANGE and changes nothing; the command line names the options.
+  EXPECT_EQ(answer({"--speed", "21e-30", "--length", "33e37"}).problem,
+            "--speed and --length give a lap time beyond the single-precision range");
+  EXPECT_EQ(answer({"--lap", "1e-30", "--length", "3e38"}).problem,
+            "--lap and --length give an average speed beyond the single-precision range");
+  EXPECT_EQ(answer({"--csv", "--lap", "3e38", "--speed", "3e38"}).problem,
+            "--lap and --speed give a track length beyond the single-precision range");
+  EXPECT_EQ(answer({"--table", "--speed", "21e-30", "--length", "33e37"}).problem,
+            "--speed and --length give a lap time beyond the single-precision range");
+  // The table does not need the speed, so a speed beyond the range stops nothing.
+  EXPECT_EQ(answer({"--table", "--lap", "1e-30", "--length", "3e38"}).problem, "");
+}
+
+// The log, answered whole and cut at every byte: the same rows and refusals.
+struct LogAnswer {
+  std::string rows;
+  std::string refusals;
+  bool refused;
+};
+
+LogAnswer answer_log(const CalculatorState& values, std::string_view log, size_t piece) {
+  LapTimeLog lap_times(values);
+  LogAnswer got{lap_times.header(), "", false};
+  for (size_t at = 0; at < log.size(); at += piece)
+    lap_times.take(log.substr(at, piece), got.rows, got.refusals);
+  lap_times.finish(got.rows, got.refusals);
+  got.refused = lap_times.any_refused();
+  return got;
+}
+
+CalculatorState track(float length, int16_t unit_system = kEnglish) {
+  CalculatorState values;
+  values.unit_system = unit_system;
+  values.track_length = length;
+  return values;
+}
+
+TEST(CommandAnswer, LogOfLapTimes) {
+  const std::string header = "lap time,average speed (mph),track length (miles)\n";
+  struct Case {
+    std::string log;
+    std::string rows;
+    std::string refusals;
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {"45\n", "0:45.0,60.00,0.750\n", ""},
+      {"45", "0:45.0,60.00,0.750\n", ""},       // the last line needs no line end
+      {"lap,sector 1\n45,12.1\n1:05.3,19.9\n",  // a header, then the first fields
+       "0:45.0,60.00,0.750\n1:05.3,41.35,0.750\n", ""},
+      {"\n  \nlap\n45\n", "0:45.0,60.00,0.750\n", ""},  // blank lines before the header
+      {"45\r\n50\r\n", "0:45.0,60.00,0.750\n0:50.0,54.00,0.750\n", ""},  // CRLF
+      {" 45 ,x\n", "0:45.0,60.00,0.750\n", ""},
+      {"45\nlap\n50\n", "0:45.0,60.00,0.750\n0:50.0,54.00,0.750\n",
+       "veltrano: line 2: 'lap' is not a number\n"},  // only a first line is a header
+      {"lap\nlap\n", "", "veltrano: line 2: 'lap' is not a number\n"},
+      {"45\n\n0\n1:05.3\n1e-40\n1:75\n&H-1\n", "0:45.0,60.00,0.750\n1:05.3,41.35,0.750\n",
+       "veltrano: line 3: '0' is a lap time of 0, which counts as not given\n"
+       "veltrano: line 5: '1e-40' gives an average speed beyond the single-precision range\n"
+       "veltrano: line 6: '1:75' has seconds outside 0 to under 60\n"
+       "veltrano: line 7: '&H-1' is out of range (Overflow)\n"},
+      {",45\n", "", "veltrano: line 1: '' is a lap time of 0, which counts as not given\n"},
+      {"45\n" + std::string(255, ' ') + "50\n", "0:45.0,60.00,0.750\n",
+       "veltrano: line 2: '" + std::string(40, ' ') + "...' is longer than 255 characters\n"},
+      {"45\n" + std::string(253, ' ') + "50\n", "0:45.0,60.00,0.750\n0:50.0,54.00,0.750\n",
+       ""},  // 255 characters are still an answer
+      {"45\n50" + std::string(100'000, 'x') + "\n1:00\n",
+       "0:45.0,60.00,0.750\n1:00.0,45.00,0.750\n",
+       "veltrano: line 2: '50" + std::string(38, 'x') + "...' is longer than 255 characters\n"},
+      {"45\n" + std::string(255, '1') + "\rx\n", "0:45.0,60.00,0.750\n",  // not a CRLF
+       "veltrano: line 2: '" + std::string(40, '1') + "...' is longer than 255 characters\n"},
+      {"45\n\x1b[2J\n", "0:45.0,60.00,0.750\n", "veltrano: line 2: '\\x1b[2J' is not a number\n"},
+      {std::string("45\n4\0005\n", 6), "0:45.0,60.00,0.750\n",
+       "veltrano: line 2: '4\\x005' is not a number\n"},
+  };
+  for (const Case& c : cases) {
+    for (const size_t piece : {c.log.size() + 1, size_t{1}, size_t{2}, size_t{7}}) {
+      const LogAnswer got = answer_log(track(0.75f), c.log, piece);
+      EXPECT_EQ(got.rows, header + c.rows) << c.log.substr(0, 40) << " in pieces of " << piece;
+      EXPECT_EQ(got.refusals, c.refusals) << c.log.substr(0, 40) << " in pieces of " << piece;
+      EXPECT_EQ(got.refused, !c.refusals.empty()) << c.log.substr(0, 40);
+    }
+  }
+}
+
+TEST(CommandAnswer, LogWithASpeedWorksOutTheLength) {
+  CalculatorState values;
+  values.unit_system = kMetric;
+  values.average_speed = 90.0f;
+  EXPECT_EQ(answer_log(values, "48\n1:12\n", 100).rows,
+            "lap time,average speed (kph),track length (kilometers)\n"
+            "0:48.0,90.00,1.200\n1:12.0,90.00,1.800\n");
+}
+
+// ---------------------------------------------------------------------------
+// The property: random values in both unit systems, the command line's rows
+// and the headless screen's for the same keys.
+
+// A value's text, as both the command line and a typed answer take it.
+std::string random_value(std::mt19937& random, float typical_low, float typical_high) {
+  float value = 0.0f;
+  switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+    case 0:
+    case 1:  // a value at the track
+      value = std::uniform_real_distribution<float>(typical_low, typical_high)(random);
+      break;
+    case 2:  // anything a mask shows in some form
+      value = std::pow(10.0f, std::uniform_real_distribution<float>(-6.0f, 9.0f)(random));
+      break;
+    case 3:  // near the ends of the single range, where results leave it
+      value = std::pow(10.0f, std::uniform_real_distribution<float>(-44.0f, 38.4f)(random));
+      break;
+  }
+  if (value == 0.0f || !std::isfinite(value)) value = 1.0f;
+  if (std::uniform_int_distribution<int>(0, 9)(random) == 0) value = -value;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return text;
+}
+
+// Values given to both: the command line's arguments and the keys that type them.
+struct Given {
+  std::vector<std::string> arguments;
+  std::string keys;
+  void add(const char* option, char key, const std::string& text) {
+    arguments.push_back(option);
+    arguments.push_back(text);
+    keys += key + text + "\r";
+  }
+};
+
+Given random_given(std::mt19937& random, int count) {
+  Given given;
+  const bool metric = std::uniform_int_distribution<int>(0, 1)(random) == 1;
+  if (metric)
+    given.arguments.push_back("--metric");
+  else if (std::uniform_int_distribution<int>(0, 1)(random) == 1)
+    given.arguments.push_back("--english");
+  given.keys = metric ? "m\r" : "i\r";
+  const int left_out = count == 3 ? -1 : std::uniform_int_distribution<int>(0, 2)(random);
+  if (left_out != 0) given.add("--lap", '1', random_value(random, 20.0f, 200.0f));
+  if (left_out != 1) given.add("--speed", '2', random_value(random, 20.0f, 120.0f));
+  if (left_out != 2) given.add("--length", '3', random_value(random, 0.2f, 3.0f));
+  return given;
+}
+
+TEST(CommandAnswerProperty, ValuePanelRowsAreTheHeadlessScreens) {
+  std::mt19937 random(21);
+  int shown = 0, refused = 0;
+  for (int n = 0; n < 1500; ++n) {
+    Given given = random_given(random, 2);
+    if (std::uniform_int_distribution<int>(0, 1)(random) == 1)
+      given.add("--increment", '5', random_value(random, 0.1f, 2.0f));
+    const Screen screen = screen_after(given.keys + "6");
+    const Answer got = answer(given.arguments);
+    const std::string name = given.keys;
+    if (got.problem.empty()) {
+      ++shown;
+      EXPECT_EQ(got.text, rows(screen, 5, 8)) << name;
+    } else {
+      ++refused;
+      EXPECT_EQ(screen.row_text(10).rfind("  RESULT OUT OF RANGE", 0), 0u) << name;
+    }
+    // The CSV fields are the screen's texts between label and unit.
+    given.arguments.push_back("--csv");
+    const Answer csv = answer(given.arguments);
+    if (!got.problem.empty()) {
+      EXPECT_EQ(csv.problem, got.problem) << name;
+      continue;
+    }
+    const std::string row5 = without_trailing_blanks(screen.row_text(5));
+    const std::string row6 = without_trailing_blanks(screen.row_text(6));
+    const std::string row7 = without_trailing_blanks(screen.row_text(7));
+    const size_t speed_unit = row6.rfind(' '), length_unit = row7.rfind(' ');
+    const auto trim = [](std::string text) {
+      text.erase(0, text.find_first_not_of(' '));
+      return text;
+    };
+    const std::string fields = trim(row5.substr(18)) + "," +
+                               trim(row6.substr(18, speed_unit - 18)) + "," +
+                               trim(row7.substr(18, length_unit - 18));
+    EXPECT_EQ(csv.text.substr(csv.text.find('\n') + 1), fields + "\n") << name;
+  }
+  EXPECT_GT(shown, 1000);
+  EXPECT_GT(refused, 5);  // results beyond the singles were met, and refused alike
+}
+
+TEST(CommandAnswerProperty, TableRowsAreTheHeadlessTablePages) {
+  std::mt19937 random(2121);
+  int shown = 0;
+  for (int n = 0; n < 1000; ++n) {
+    const int count = std::uniform_int_distribution<int>(2, 3)(random);
+    Given given = random_given(random, count);
+    given.arguments.push_back("--table");
+    const bool lap_or_length_missing =
+        given.keys.find("\r1") == std::string::npos || given.keys.find("\r3") == std::string::npos;
+    given.add("--increment", '5', random_value(random, 0.1f, 2.0f));
+    const std::string work_out = count == 2 && lap_or_length_missing ? "6" : "";
+    const Answer got = answer(given.arguments);
+    const std::string name = given.keys + work_out + "7";
+    if (!got.problem.empty()) {  // key 6 refused the result: no table
+      EXPECT_EQ(screen_after(given.keys + work_out).row_text(10).rfind("  RESULT OUT OF RANGE", 0),
+                0u)
+          << name;
+      continue;
+    }
+    ++shown;
+    const Screen screen = screen_after(given.keys + work_out + "7");
+    const int count_rows = static_cast<int>(std::count(got.text.begin(), got.text.end(), '\n'));
+    EXPECT_EQ(got.text, rows(screen, 10, 9 + count_rows)) << name;
+    // Nothing of the page is left out: below the rows only the continue prompt.
+    EXPECT_EQ(rows(screen, 10 + count_rows, 22),
+              std::string(static_cast<size_t>(13 - count_rows), '\n'))
+        << name;
+    EXPECT_EQ(rows(screen, 9, 9), "\n") << name;
+  }
+  EXPECT_GT(shown, 900);
+}
+
+// A log of 10,000 lap times: one row each, the texts of the screen after keys 1 and 6.
+TEST(CommandAnswerProperty, LogOfTenThousandLapTimes) {
+  std::mt19937 random(10'000);
+  std::string log = "lap,time of day\n";
+  std::vector<std::string> lap_times;
+  for (int n = 0; n < 10'000; ++n) {
+    char text[32];
+    std::snprintf(
+        text, sizeof text, "%.3f",
+        static_cast<double>(std::uniform_real_distribution<float>(25.0f, 140.0f)(random)));
+    lap_times.push_back(text);
+    log += lap_times.back() + "," + std::to_string(n) + "\n";
+  }
+  const LogAnswer got = answer_log(track(0.75f, kMetric), log, 16 * 1024);
+  EXPECT_FALSE(got.refused);
+  size_t at = got.rows.find('\n') + 1;  // past the header
+  for (const std::string& lap_time : lap_times) {
+    const size_t end = got.rows.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << "no row for " << lap_time;
+    const std::string row = got.rows.substr(at, end - at);
+    at = end + 1;
+    const Screen screen = screen_after("m\r30.75\r1" + lap_time + "\r6");
+    const std::string lap_row = without_trailing_blanks(screen.row_text(5));
+    const std::string speed_row = without_trailing_blanks(screen.row_text(6));
+    std::string lap = lap_row.substr(18), speed = speed_row.substr(18, speed_row.size() - 18 - 4);
+    lap.erase(0, lap.find_first_not_of(' '));
+    speed.erase(0, speed.find_first_not_of(' '));
+    ASSERT_EQ(row, lap + "," + speed + ",0.750") << lap_time;
+  }
+  EXPECT_EQ(at, got.rows.size());  // and no row more
+}
+
+}  // namespace
+}  // namespace veltrano

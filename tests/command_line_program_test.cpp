@@ -1,0 +1,264 @@
+// The built program answering without keys: its options through main, what
+// it says when its output or input fails, the examples of the usage and the
+// manual as pasted, and its rows against the headless program's.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/screen_after.h"
+
+namespace veltrano {
+namespace {
+
+using testing::ProgramRun;
+using testing::run_program;
+
+ProgramRun run_with(const std::string& arguments, const std::string& input = "",
+                    const std::string& redirections = "") {
+  return run_program(VELTRANO_PROGRAM, input, "LC_ALL=C.UTF-8", redirections, arguments);
+}
+
+TEST(CommandLineProgram, AnswersAndRefusals) {
+  struct Case {
+    const char* arguments;
+    std::string input;
+    int status;
+    std::string output;
+    std::string errors;
+  };
+  const std::string hint = "Try 'veltrano --help' for more information.\n";
+  const std::string header = "lap time,average speed (mph),track length (miles)\n";
+  const Case cases[] = {
+      {"--lap 45 --length 0.75", "", 0,
+       "       LAP TIME =  0:45.0\n  AVERAGE SPEED =  60.00 mph\n"
+       "   TRACK LENGTH = 0.750 miles\n   LAP TIME INC = 0.00 seconds\n",
+       ""},
+      {"--csv --speed 60 --length 0.75", "", 0, header + "0:45.0,60.00,0.750\n", ""},
+      {"--lap abc --length 1", "", 2, "", "veltrano: --lap 'abc' is not a number\n"},
+      {"--lap 45", "", 2, "", "veltrano: give two of --lap, --speed and --length\n" + hint},
+      {"--speed 21e-30 --length 33e37", "", 2, "",
+       "veltrano: --speed and --length give a lap time beyond the single-precision range\n"},
+      // A log: standard input is read only when one value is given.
+      {"--csv --length 0.75", "lap\n45\nx\n50\n", 2,
+       header + "0:45.0,60.00,0.750\n0:50.0,54.00,0.750\n",
+       "veltrano: line 3: 'x' is not a number\n"},
+      {"--csv --length 0.75", "45\r\n", 0, header + "0:45.0,60.00,0.750\n", ""},
+      {"--csv --length 0.75 --lap 45", "x\n", 0, header + "0:45.0,60.00,0.750\n", ""},
+      {"--csv --length 0.75", "", 0, header, ""},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = run_with(c.arguments, c.input);
+    EXPECT_EQ(run.status, c.status) << c.arguments;
+    EXPECT_EQ(run.output, c.output) << c.arguments;
+    EXPECT_EQ(run.errors, c.errors) << c.arguments;
+  }
+}
+
+TEST(CommandLineProgram, FailedReadsAndWritesAreSaid) {
+  struct Case {
+    const char* arguments;
+    const char* redirections;
+    int status;
+    const char* errors;
+  };
+  const Case cases[] = {
+      // The usage and the version to an output that takes nothing: status 1, and why.
+      {"--help", "> /dev/full", 1, "veltrano: writing standard output: No space left on device\n"},
+      {"--version", ">&-", 1, "veltrano: writing standard output: Bad file descriptor\n"},
+      {"--lap 45 --length 1", "> /dev/full", 1,
+       "veltrano: writing standard output: No space left on device\n"},
+      {"--csv --length 1", "> /dev/full", 1,
+       "veltrano: writing standard output: No space left on device\n"},
+      {"--csv --length 1", "< /", 1, "veltrano: reading standard input: Is a directory\n"},
+      // A refusal that cannot be said still ends with the refusal's status.
+      {"--bogus", "2> /dev/full", 2, ""},
+      {"--bogus", "2>&-", 2, ""},
+      {"--lap abc --length 1", "2> /dev/full", 2, ""},
+      {"--lap 1e-30 --length 3e38", "2>&-", 2, ""},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = run_with(c.arguments, "", c.redirections);
+    EXPECT_EQ(run.status, c.status) << c.arguments << " " << c.redirections;
+    EXPECT_EQ(run.errors, c.errors) << c.arguments << " " << c.redirections;
+  }
+}
+
+// Runs a command line as pasted into a shell, with the built program first on the path.
+ProgramRun pasted(const std::string& command) {
+  std::string program = VELTRANO_PROGRAM;
+  const std::string dir = program.substr(0, program.rfind('/'));
+  std::string quoted;
+  for (const char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return run_program("sh", "", "LC_ALL=C.UTF-8 PATH='" + dir + "':\"$PATH\"", "",
+                     "-c '" + quoted + "'");
+}
+
+TEST(CommandLineProgram, TheUsagesExamplesWorkWhenPasted) {
+  if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
+  const std::string usage = run_with("--help").output;
+  int examples = 0;
+  for (size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    const std::string line = usage.substr(start, end - start);
+    if (line.rfind("  veltrano ", 0) != 0 && line.rfind("  printf ", 0) != 0) continue;
+    ++examples;
+    const ProgramRun run = pasted(line.substr(2));
+    EXPECT_EQ(run.status, 0) << line;
+    EXPECT_EQ(run.errors, "") << line;
+    EXPECT_NE(run.output, "") << line;
+  }
+  EXPECT_EQ(examples, 4);
+}
+
+// The manual's examples: each command as pasted, and what it prints where the page says.
+TEST(CommandLineProgram, TheManualsExamplesPrintWhatItSays) {
+  if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
+  const std::string page = testing::read_file(VELTRANO_MANUAL);
+  const size_t examples_at = page.find("\n.SH EXAMPLES\n");
+  ASSERT_NE(examples_at, std::string::npos);
+  const std::string examples =
+      page.substr(examples_at, page.find("\n.SH ", examples_at + 1) - examples_at);
+  // The blocks between .EX and .EE, their roff escapes read.
+  std::vector<std::string> blocks;
+  for (size_t at = 0; (at = examples.find("\n.EX\n", at)) != std::string::npos;) {
+    const size_t end = examples.find("\n.EE\n", at);
+    std::string block;
+    for (size_t i = at + 5; i < end + 1; ++i) {
+      if (examples[i] == '\\' && i + 1 < end + 1) {
+        block += examples[i + 1] == 'e' ? '\\' : examples[i + 1];  // \e and \- as typed
+        ++i;
+      } else {
+        block += examples[i];
+      }
+    }
+    blocks.push_back(block);
+    at = end;
+  }
+  int commands = 0, checked = 0;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const bool command = blocks[i].rfind("veltrano ", 0) == 0 || blocks[i].rfind("printf ", 0) == 0;
+    if (!command) continue;
+    ++commands;
+    const ProgramRun run = pasted(blocks[i].substr(0, blocks[i].size() - 1));
+    EXPECT_EQ(run.status, 0) << blocks[i];
+    EXPECT_NE(run.output, "") << blocks[i];
+    const bool next_is_output = i + 1 < blocks.size() && blocks[i + 1].rfind("veltrano ", 0) != 0 &&
+                                blocks[i + 1].rfind("printf ", 0) != 0;
+    if (next_is_output) {
+      ++checked;
+      EXPECT_EQ(run.output, blocks[i + 1]) << blocks[i];
+    }
+  }
+  EXPECT_EQ(commands, 6);
+  EXPECT_EQ(checked, 5);
+}
+
+// Random values, given to the command line and typed at the headless program.
+std::string random_value(std::mt19937& random, float low, float high) {
+  float value = std::uniform_real_distribution<float>(low, high)(random);
+  if (std::uniform_int_distribution<int>(0, 3)(random) == 0)
+    value = std::pow(10.0f, std::uniform_real_distribution<float>(-5.0f, 8.0f)(random));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return text;
+}
+
+TEST(CommandLineProgram, RowsAreTheHeadlessProgramsForTheSameKeys) {
+  std::mt19937 random(2026);
+  for (int n = 0; n < 40; ++n) {
+    const bool metric = n % 2 == 1;
+    const bool table = n % 4 >= 2;
+    std::string arguments = metric ? "--metric" : "--english";
+    std::string keys = metric ? "m\r" : "i\r";
+    const int left_out = std::uniform_int_distribution<int>(0, 2)(random);
+    const char* const options[] = {"--lap", "--speed", "--length"};
+    const float lows[] = {20.0f, 20.0f, 0.2f}, highs[] = {200.0f, 120.0f, 3.0f};
+    for (int v = 0; v < 3; ++v) {
+      if (v == left_out) continue;
+      const std::string text = random_value(random, lows[v], highs[v]);
+      arguments += std::string(" ") + options[v] + " " + text;
+      keys += std::to_string(v + 1) + text + "\r";
+    }
+    const std::string increment = random_value(random, 0.1f, 2.0f);
+    arguments += " --increment " + increment;
+    keys += "5" + increment + "\r";
+    if (table) {
+      arguments += " --table";
+      keys += left_out == 1 ? "7" : "67";  // the lap time or the length worked out first
+    } else {
+      keys += "6";
+    }
+    const ProgramRun answer = run_with(arguments);
+    const ProgramRun headless = run_program(VELTRANO_PROGRAM, keys);
+    ASSERT_EQ(answer.status, 0) << arguments << answer.errors;
+    // The headless screen's rows 5 to 8, or the table page's from row 10 to its last heading.
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = headless.output.find('\n', start)) != std::string::npos;
+         start = end + 1)
+      lines.push_back(headless.output.substr(start, end - start) + "\n");
+    ASSERT_EQ(lines.size(), 25u) << keys;
+    std::string expected;
+    for (size_t row = table ? 9 : 4; row < (table ? lines.size() : 8); ++row) {
+      expected += lines[row];
+      if (lines[row].find("AVERAGE LAP SPEED.") != std::string::npos) break;
+    }
+    EXPECT_EQ(answer.output, expected) << arguments;
+  }
+}
+
+// A timing log of 10,000 lap times through the program: one row each, the
+// screen's texts after keys 1 and 6 for each.
+TEST(CommandLineProgram, LogOfTenThousandLapTimes) {
+  std::mt19937 random(10'000);
+  std::string log = "lap time,sector 1\r\n";
+  std::vector<std::string> lap_times;
+  for (int n = 0; n < 10'000; ++n) {
+    const float seconds = std::uniform_real_distribution<float>(25.0f, 150.0f)(random);
+    char text[32];
+    if (n % 3 == 0) {  // as a timing system writes minutes and seconds
+      std::snprintf(text, sizeof text, "%d:%06.3f", static_cast<int>(seconds) / 60,
+                    static_cast<double>(seconds) - 60.0 * (static_cast<int>(seconds) / 60));
+    } else {
+      std::snprintf(text, sizeof text, "%.3f", static_cast<double>(seconds));
+    }
+    lap_times.push_back(text);
+    log += lap_times.back() + ",12.3\r\n";
+  }
+  const ProgramRun run = run_with("--csv --speed 61.5", log);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  size_t at = run.output.find('\n') + 1;
+  EXPECT_EQ(run.output.substr(0, at), "lap time,average speed (mph),track length (miles)\n");
+  for (const std::string& lap_time : lap_times) {
+    const size_t end = run.output.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << "no row for " << lap_time;
+    const std::string row = run.output.substr(at, end - at);
+    at = end + 1;
+    // The screen takes the seconds: minutes and seconds are worked out as the program does.
+    std::string seconds = lap_time;
+    if (const size_t colon = lap_time.find(':'); colon != std::string::npos) {
+      const float minutes = std::stof(lap_time.substr(0, colon));
+      const float rest = std::stof(lap_time.substr(colon + 1));
+      char text[32];
+      std::snprintf(
+          text, sizeof text, "%.9g",
+          static_cast<double>(static_cast<float>(static_cast<long double>(minutes) * 60 + rest)));
+      seconds = text;
+    }
+    const Screen screen = testing::screen_after("i\r261.5\r1" + seconds + "\r6");
+    const auto text_of = [&screen](int r) {
+      std::string text = testing::without_trailing_blanks(screen.row_text(r)).substr(18);
+      if (r > 5) text.erase(text.rfind(' '));  // the unit
+      return text.erase(0, text.find_first_not_of(' '));
+    };
+    ASSERT_EQ(row, text_of(5) + "," + text_of(6) + "," + text_of(7)) << lap_time;
+  }
+  EXPECT_EQ(at, run.output.size());
+}
+
+}  // namespace
+}  // namespace veltrano

@@ -1,0 +1,40 @@
+// The page test's figures as the table in doc/web.md, written there between its two marks.
+import fs from 'node:fs';
+
+const kBegin = '<!-- figures: written by the page test -->';
+const kEnd = '<!-- end of figures -->';
+
+const ms = (value) => `${Math.round(value)} ms`;
+const bytes = (value) => value.toLocaleString('en-US');
+
+export function figure_table(f) {
+  return [
+    `Measured by the browser tests, chromium ${f.chromium} headless, ${f.date}; one run, so`,
+    'timings vary by a frame or two (`bench/record` takes medians).',
+    '',
+    '| measurement | figure |',
+    '|---|---|',
+    `| page size, gzipped (whole file) | ${bytes(f.page_gzipped_bytes)} bytes, ${(f.page_gzipped_bytes / 1024).toFixed(1)} KiB (${bytes(f.page_bytes)} bytes plain) |`,
+    `| first screen painted, from disk / from a local server | ${ms(f.first_screen_paint_ms_file)} / ${ms(f.first_screen_paint_ms_http)} |`,
+    `| a static page of the same text painted, from disk / from a local server | ${ms(f.static_page_paint_ms_file)} / ${ms(f.static_page_paint_ms_http)} |`,
+    `| program started (its first update shown), from disk / from a local server | ${ms(f.program_started_ms_file)} / ${ms(f.program_started_ms_http)} |`,
+    `| script run while waiting 5 s for a key; timers, frames, style and layout passes | ${f.waiting_5s_script_ms} ms; none |`,
+    `| main-thread task time in those 5 s: at the menu / focused on a phone / an empty page | ${f.waiting_5s_main_thread_ms} / ${f.waiting_5s_focused_phone_main_thread_ms} / ${f.empty_page_5s_main_thread_ms} ms |`,
+  ].join('\n');
+}
+
+// The figures that only a run of every page test has.
+export function missing(figures) {
+  return ['page_bytes', 'first_screen_paint_ms_http', 'static_page_paint_ms_http',
+    'empty_page_5s_main_thread_ms'].filter((name) => !(name in figures));
+}
+
+export function write_into(doc, figures) {
+  if (missing(figures).length > 0)
+    throw new Error(`not every page test ran (no ${missing(figures).join(', ')}): ${doc} left as it was`);
+  const text = fs.readFileSync(doc, 'utf8');
+  const begin = text.indexOf(kBegin);
+  const end = text.indexOf(kEnd);
+  if (begin < 0 || end < begin) throw new Error(`${doc} has no figure marks`);
+  fs.writeFileSync(doc, text.slice(0, begin + kBegin.length) + '\n' + figure_table(figures) + '\n' + text.slice(end));
+}
