@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
     for (const bool terminal : {false, true}) {
       std::string figures;
       for (const size_t size : sizes) {
-        const Cost cost = terminal ? in_terminal(argv[1], flood.unit, size)
-                                   : headless(argv[1], flood.unit, size);
+        const Cost cost =
+            terminal ? in_terminal(argv[1], flood.unit, size) : headless(argv[1], flood.unit, size);
         ok = ok && cost.ok;
         char figure[128];
         std::snprintf(figure, sizeof figure, "%s%.2f MiB, %.1f s", figures.empty() ? "" : " / ",
@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
         figures += figure;
       }
       std::string label;
-      for (const size_t size : sizes) label += (label.empty() ? "" : " / ") + std::to_string(size / 1'000'000) + " MB";
+      for (const size_t size : sizes)
+        label += (label.empty() ? "" : " / ") + std::to_string(size / 1'000'000) + " MB";
       std::printf("| %s flood in an answer, %s, %s: peak memory, time | %s |\n", flood.name,
                   terminal ? "in a terminal" : "headless", label.c_str(), figures.c_str());
       std::fflush(stdout);

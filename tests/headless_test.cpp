@@ -174,14 +174,16 @@ TEST(HeadlessRun, TerminalRepliesAndBrokenCharactersTypeNothing) {
       "i\r1\x1bP1$r0m\x1b\\4\x1b_Gi=1;OK\x1b\\5\x1b^x\a\x1bXy\x1b\\\r",
       "i\r\x1b[I1\x1b[O4\x1b[I5\r",
       "i\r1\x1b[" + std::string(40, '9') + "~45\r",
-      "i\r1\xe0\x80\xb2\xe0\x80\xae\xf0\x80\x80\xb5" "45\r",
+      "i\r1\xe0\x80\xb2\xe0\x80\xae\xf0\x80\x80\xb5"
+      "45\r",
       "i\r1" + std::string(100000, '\x1b') + "45\r",
   };
   for (const std::string& keys : cases) {
     const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, keys);
     EXPECT_EQ(run.status, 0) << ::testing::PrintToString(keys.substr(0, 60));
     EXPECT_NE(run.output.find("LAP TIME =  0:45.0"), std::string::npos)
-        << ::testing::PrintToString(keys.substr(0, 60)) << "\n" << run.output;
+        << ::testing::PrintToString(keys.substr(0, 60)) << "\n"
+        << run.output;
   }
 }
 

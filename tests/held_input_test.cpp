@@ -58,8 +58,7 @@ TEST(HeldInput, NothingHeldIsNothingToRead) {
 TEST(HeldInput, APieceLargerThanTheBufferComesInParts) {
   HeldInput held;
   held.hold("\x1b[1;5D", Clock::time_point{});
-  EXPECT_EQ(give_all(held, milliseconds(25), 4),
-            (std::vector<std::string>{"\x1b[1;", "5D"}));
+  EXPECT_EQ(give_all(held, milliseconds(25), 4), (std::vector<std::string>{"\x1b[1;", "5D"}));
 }
 
 // Up to 4 KiB is kept, in arrival order; what comes beyond is dropped, also

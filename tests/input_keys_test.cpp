@@ -192,7 +192,7 @@ TEST(InputKeys, TheSequenceTimeoutSplitsKeysWrittenApart) {
       {{{0, "\x1b"}, {10, "x"}}, {kKeyAlt}},
       {{{0, "\x1b"}, {40, "x"}}, {kEscape, 'x'}},
       {{{0, "\x1b["}, {10, "A"}}, {kKeyUp}},
-      {{{0, "\x1b["}, {40, "A"}}, {kKeyAlt, 'A'}},  // Alt-[, then A
+      {{{0, "\x1b["}, {40, "A"}}, {kKeyAlt, 'A'}},      // Alt-[, then A
       {{{0, "\x1b"}, {20, "["}, {40, "A"}}, {kKeyUp}},  // each gap within the timeout
       {{{0, "\x1b"}, {20, "["}, {60, "A"}}, {kKeyAlt, 'A'}},
       {{{0, "\xc3"}, {10, "\xa9"}}, {0x82}},
@@ -252,8 +252,7 @@ TEST(InputKeys, OpenSequenceFloodsAreReadInBurstsAndLoseNoKey) {
 // Looking for a waiting key goes on past a read that brought none: a resize,
 // or bytes that are no key (a lone paste marker, a mouse report, a focus report).
 TEST(InputKeys, AReadThatBringsNoKeyIsNotTheLastLook) {
-  const std::string no_keys[] = {"\x1b[200~", "\x1b[201~", "\x1b[M !!", "\x1b[I",
-                                 "\x1b]0;title\a"};
+  const std::string no_keys[] = {"\x1b[200~", "\x1b[201~", "\x1b[M !!", "\x1b[I", "\x1b]0;title\a"};
   for (const std::optional<milliseconds> timeout :
        {std::optional<milliseconds>(), std::optional(milliseconds(25))}) {
     {

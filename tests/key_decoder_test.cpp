@@ -107,9 +107,9 @@ TEST(KeyDecoder, BytesToKeys) {
       {"\x1b^private\a1", {'1'}},
       {"\x1bXstart of string\x1b\\1", {'1'}},
       {"\x1b]" + std::string(100000, '9') + "\a1", {'1'}},  // however long
-      {"\x1b]0;x\x1b[A", {kKeyUp}},       // an ESC that is no ST ends it: a key follows
-      {"\x1b]0;cut short", {}},            // the input ended inside it: nothing typed
-      {"\x1b]", {kEscape, ']'}},           // the introducer alone is what was typed
+      {"\x1b]0;x\x1b[A", {kKeyUp}},     // an ESC that is no ST ends it: a key follows
+      {"\x1b]0;cut short", {}},         // the input ended inside it: nothing typed
+      {"\x1b]", {kEscape, ']'}},        // the introducer alone is what was typed
       {"\x1bP\r\n\x7f\x03\a1", {'1'}},  // control bytes inside are the string's
       // A control sequence longer than any key is dropped whole, to its final byte.
       {"\x1b[" + std::string(40, '9') + "~1", {kKeyUnknown, '1'}},
@@ -159,9 +159,9 @@ TEST(KeyDecoder, AltChords) {
       {"\x1b[A", {kKeyUp}},              // sequences are still keys
       {"\x1b[M !!", {}},
       {"\x1b[200~x\x1b[201~", {'x'}},
-      {"\x1b]", {kKeyAlt}},   // Alt-] alone
-      {"\x1bP", {kKeyAlt}},   // Alt-P
-      {"\x1b_", {kKeyAlt}},   // Alt-_
+      {"\x1b]", {kKeyAlt}},  // Alt-] alone
+      {"\x1bP", {kKeyAlt}},  // Alt-P
+      {"\x1b_", {kKeyAlt}},  // Alt-_
       {"\x1b]11;rgb:0/0/0\x1b\\1", {'1'}},
       {"\x1bP1$r0m\x1b\\", {}},
       {"\x1b[I", {}},

@@ -86,10 +86,10 @@ Ending run_child(Body body, const std::function<void(pid_t)>& meanwhile = {}) {
 }
 
 TEST(TerminalRestore, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
-  const int signals[] = {SIGHUP,  SIGINT,    SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
-                         SIGPIPE, SIGVTALRM, SIGPROF,   SIGXCPU, SIGXFSZ, SIGTRAP,  SIGSYS,
-                         SIGIO,   SIGPWR,    SIGSTKFLT, SIGABRT, SIGSEGV, SIGILL,   SIGBUS,
-                         SIGFPE,  SIGRTMIN,  SIGRTMAX};
+  const int signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,   SIGUSR2,
+                         SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU,   SIGXFSZ,
+                         SIGTRAP, SIGSYS,  SIGIO,     SIGPWR,  SIGSTKFLT, SIGABRT,
+                         SIGSEGV, SIGILL,  SIGBUS,    SIGFPE,  SIGRTMIN,  SIGRTMAX};
   for (const int s : signals) {
     const Ending ending = run_child([s] { raise(s); });
     EXPECT_EQ(ending.signal_number, s) << "ends as the signal would: " << s;

@@ -456,7 +456,7 @@ class PtyRun {
   int slave_ = -1;
   int events_[2] = {-1, -1};    // from the job's parent: the job's pid, then 'S' at each stop
   int commands_[2] = {-1, -1};  // to the job's parent under a shell
-  pid_t waiter_ = -1;         // the process whose end is the program's
+  pid_t waiter_ = -1;           // the process whose end is the program's
   pid_t pid_ = -1;
   bool ended_ = false;
   termios modes_before_{};

@@ -24,7 +24,7 @@ bool is_swallowed(std::string_view sequence) {
 }
 
 // ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) begin a
-// string that ends with BEL or ST (ESC \\): a terminal's reply or report, no key.
+// string that ends with BEL or ST (ESC \): a terminal's reply or report, no key.
 bool begins_string(char introducer) {
   return introducer == ']' || introducer == 'P' || introducer == '_' || introducer == '^' ||
          introducer == 'X';
@@ -153,8 +153,8 @@ void KeyDecoder::flush(std::deque<Key>& keys) {
     escape_.clear();
     return;
   }
-  // A string cut short by a pause or the end is dropped like a whole one; only
-  // its introducer alone was typed, as ESC and that byte.
+  // A string cut short by a pause or the end is dropped like a whole one; its
+  // introducer alone, with nothing after it, was typed (Alt-], or ESC and ]).
   if (in_mouse_report() || (open != Open::kSequence && string_begun_)) {
     escape_.clear();
     return;

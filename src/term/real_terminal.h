@@ -69,7 +69,7 @@ class RealTerminal : public Display, public ByteInput {
   std::string output_;  // one update's bytes, kept to reuse its room
   std::string bell_;
   std::string bells_;  // rung since the last write: at most one per key of a burst
-  HeldInput held_;  // typed while the terminal was too small
+  HeldInput held_;     // typed while the terminal was too small
   // The last read emptied the input at that moment: a look for more keys
   // right after it needs no system call.
   std::optional<std::chrono::steady_clock::time_point> emptied_at_;

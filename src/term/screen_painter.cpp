@@ -39,7 +39,8 @@ std::vector<std::string> wrap_at_blanks(std::string_view text, size_t width) {
     }
     if (!line.empty()) lines.push_back(std::move(line));
     line.clear();
-    for (; word.size() > width; word.remove_prefix(width)) lines.emplace_back(word.substr(0, width));
+    for (; word.size() > width; word.remove_prefix(width))
+      lines.emplace_back(word.substr(0, width));
     line = word;
   }
   if (!line.empty()) lines.push_back(std::move(line));
