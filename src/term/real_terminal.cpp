@@ -70,7 +70,9 @@ void RealTerminal::take_size() {
   painter_.set_size(height > 0 ? height : Screen::kRows, width > 0 ? width : Screen::kColumns);
 }
 
-RealTerminal::~RealTerminal() { send_bells(); }
+// Bells still to go out at the end go if the terminal takes them at once: a
+// stalled terminal must not keep the program from ending.
+RealTerminal::~RealTerminal() { write_within(STDOUT_FILENO, bells_, 0); }
 
 void RealTerminal::show(const Screen& now, const Screen* before) {
   output_.assign(bells_);
