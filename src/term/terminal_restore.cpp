@@ -54,6 +54,8 @@ bool in_background() {
   return group > 0 && group != ::getpgrp();
 }
 
+// A signal that will end the program as soon as the handler returns: pending,
+// neither ignored nor blocked by the mask the program was started with.
 bool ending_signal_pending() {
   sigset_t pending;
   ::sigpending(&pending);
@@ -61,7 +63,8 @@ bool ending_signal_pending() {
   for_each_ending_signal([&](int s) {
     struct sigaction action {};
     ::sigaction(s, nullptr, &action);
-    any = any || (sigismember(&pending, s) == 1 && action.sa_handler != SIG_IGN);
+    any = any || (sigismember(&pending, s) == 1 && sigismember(&program_mask, s) == 0 &&
+                  action.sa_handler != SIG_IGN);
   });
   return any;
 }
@@ -86,8 +89,6 @@ void take() {
   write_within(output_fd, std::string_view(enter_bytes, enter_length), 0);
   taken = 1;
 }
-
-void install(int signal_number, void (*handler)(int), int flags);
 
 // Stopped as the signal's default does (unless the process group is orphaned,
 // where the stop is dropped and this goes straight on). True when a continue
