@@ -192,6 +192,27 @@ TEST(HeadlessRun, TheLocaleIsTakenAsTheCLibraryTakesIt) {
   }
 }
 
+// Bytes that are no keys type nothing, at the menu or in an answer: terminal
+// replies, focus reports, an over-long sequence, overlong UTF-8, a flood.
+TEST(HeadlessRun, TerminalRepliesAndBrokenCharactersTypeNothing) {
+  const std::string cases[] = {
+      "i\r\x1b]11;rgb:0000/0000/0000\x1b\\1\x1b]0;1 title\a45\r",
+      "i\r1\x1bP1$r0m\x1b\\4\x1b_Gi=1;OK\x1b\\5\x1b^x\a\x1bXy\x1b\\\r",
+      "i\r\x1b[I1\x1b[O4\x1b[I5\r",
+      "i\r1\x1b[" + std::string(40, '9') + "~45\r",
+      "i\r1\xe0\x80\xb2\xe0\x80\xae\xf0\x80\x80\xb5"
+      "45\r",
+      "i\r1" + std::string(100000, '\x1b') + "45\r",
+  };
+  for (const std::string& keys : cases) {
+    const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, keys);
+    EXPECT_EQ(run.status, 0) << ::testing::PrintToString(keys.substr(0, 60));
+    EXPECT_NE(run.output.find("LAP TIME =  0:45.0"), std::string::npos)
+        << ::testing::PrintToString(keys.substr(0, 60)) << "\n"
+        << run.output;
+  }
+}
+
 TEST(HeadlessRun, ManyPageVisitsAndEntriesEndCleanly) {
   std::string keys = "i\r";
   for (int i = 0; i < 3000; ++i) keys += "a h c r 260\r3.75\r6";  // no visit grows the stack

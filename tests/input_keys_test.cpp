@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -13,16 +15,26 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// Reads handed out one by one; nothing when they run out (or the end, if asked).
+// Reads handed out one by one, each at the time it arrives on the input's own
+// clock: a read with a timeout that ends before the next arrival brings
+// nothing. Nothing when they run out (or the end, if asked).
 class FakeInput : public ByteInput {
  public:
   explicit FakeInput(std::optional<milliseconds> sequence_timeout)
       : sequence_timeout_(sequence_timeout) {}
-  void bytes(std::string text) { reads_.push_back({InputRead::kBytes, std::move(text)}); }
-  void event(InputRead::Kind kind) { reads_.push_back({kind, {}}); }
-  InputRead read(std::span<char> buffer, std::optional<milliseconds>) override {
+  void bytes(std::string text, milliseconds at = milliseconds(0)) {
+    reads_.push_back({InputRead::kBytes, std::move(text), at});
+  }
+  void event(InputRead::Kind kind) { reads_.push_back({kind, {}, now_}); }
+  InputRead read(std::span<char> buffer, std::optional<milliseconds> timeout) override {
+    smallest_buffer_ = std::min(smallest_buffer_, buffer.size());
     if (reads_.empty()) return {ends_ ? InputRead::kEnded : InputRead::kNothing};
     Read& next = reads_.front();
+    if (timeout && next.at > now_ + *timeout) {
+      now_ += *timeout;
+      return {InputRead::kNothing};
+    }
+    now_ = std::max(now_, next.at);
     const InputRead::Kind kind = next.kind;
     const size_t size = next.text.copy(buffer.data(), buffer.size());
     next.text.erase(0, size);  // what did not fit comes with the next read
@@ -30,6 +42,7 @@ class FakeInput : public ByteInput {
     return {kind, size};
   }
   size_t reads_left() const { return reads_.size(); }
+  size_t smallest_buffer() const { return smallest_buffer_; }
   std::optional<milliseconds> sequence_timeout() const override { return sequence_timeout_; }
   bool ends_ = true;
 
@@ -37,10 +50,23 @@ class FakeInput : public ByteInput {
   struct Read {
     InputRead::Kind kind;
     std::string text;
+    milliseconds at;
   };
   std::deque<Read> reads_;
   std::optional<milliseconds> sequence_timeout_;
+  milliseconds now_{0};
+  size_t smallest_buffer_ = SIZE_MAX;
 };
+
+// Every key until the input ends, waiting for each.
+std::vector<Key> all_keys(InputKeys& keys) {
+  std::vector<Key> got;
+  try {
+    for (;;) got.push_back(keys.wait_key());
+  } catch (const ProgramExit&) {
+  }
+  return got;
+}
 
 TEST(InputKeys, DeliversEveryKeyBeforeTheEnd) {
   FakeInput input(std::nullopt);
@@ -117,9 +143,7 @@ TEST(InputKeys, AltChordsWhereTheInputHasTiming) {
     FakeInput input(c.sequence_timeout);
     input.bytes("\x1bx");
     InputKeys keys(input, KeyDecoder(true));
-    std::vector<Key> got;
-    while (auto key = keys.poll_key()) got.push_back(*key);
-    EXPECT_EQ(got, c.keys);
+    EXPECT_EQ(all_keys(keys), c.keys);
   }
 }
 
@@ -155,6 +179,104 @@ TEST(InputKeys, DiscardingDropsTheWholeWaitingScript) {
   keys.discard_waiting_keys();
   EXPECT_EQ(input.reads_left(), 0u);
   EXPECT_THROW(keys.wait_key(), ProgramExit);
+}
+
+// A terminal: the rest of a sequence within the escape timeout makes one key;
+// after a pause, what was open was typed as it stands.
+TEST(InputKeys, TheSequenceTimeoutSplitsKeysWrittenApart) {
+  struct Case {
+    std::vector<std::pair<int, std::string>> reads;  // milliseconds, bytes
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {{{0, "\x1b"}, {10, "x"}}, {kKeyAlt}},
+      {{{0, "\x1b"}, {40, "x"}}, {kEscape, 'x'}},
+      {{{0, "\x1b["}, {10, "A"}}, {kKeyUp}},
+      {{{0, "\x1b["}, {40, "A"}}, {kKeyAlt, 'A'}},      // Alt-[, then A
+      {{{0, "\x1b"}, {20, "["}, {40, "A"}}, {kKeyUp}},  // each gap within the timeout
+      {{{0, "\x1b"}, {20, "["}, {60, "A"}}, {kKeyAlt, 'A'}},
+      {{{0, "\xc3"}, {10, "\xa9"}}, {0x82}},
+      {{{0, "\xc3"}, {40, "\xa9"}}, {kKeyUnknown, kKeyUnknown}},
+      {{{0, "\x1b]11;rgb:0/0/0"}, {10, "\x1b\\"}, {20, "1"}}, {'1'}},
+      {{{0, "\x1b]"}, {40, "1"}}, {kKeyAlt, '1'}},  // Alt-], then 1
+      {{{0, "\x1b"}, {40, "\x1b"}, {80, "1"}}, {kEscape, kEscape, '1'}},
+  };
+  for (const Case& c : cases) {
+    FakeInput input(milliseconds(25));
+    for (const auto& [at, bytes] : c.reads) input.bytes(bytes, milliseconds(at));
+    InputKeys keys(input, KeyDecoder(true));
+    EXPECT_EQ(all_keys(keys), c.keys) << testing::PrintToString(c.reads);
+  }
+}
+
+// Input that keeps a sequence open (ESC after ESC, ESC O or ESC [ repeated,
+// UTF-8 lead bytes without their rest) is read in bursts all the same, and
+// decoded only as keys are taken: what is read ahead of them stays bounded,
+// and no key is lost.
+TEST(InputKeys, OpenSequenceFloodsAreReadInBurstsAndLoseNoKey) {
+  const std::string units[] = {"\x1b", "\x1bO", "\x1b[", "\xc3", "\x1b\x1b[A", "\x1b[1;"};
+  constexpr int kReads = 64;
+  constexpr size_t kReadSize = 4096;
+  for (const std::optional<milliseconds> timeout :
+       {std::optional<milliseconds>(), std::optional(milliseconds(25))}) {
+    for (const std::string& unit : units) {
+      const std::string label = testing::PrintToString(unit) + (timeout ? " timed" : " script");
+      std::string read;
+      while (read.size() + unit.size() <= kReadSize) read += unit;
+      FakeInput input(timeout);
+      for (int i = 0; i < kReads; ++i) input.bytes(read);
+      InputKeys keys(input, KeyDecoder(true));
+      for (int i = 0; i < 10; ++i) keys.wait_key();
+      EXPECT_GE(input.reads_left(), kReads - 1u) << label << ": read far ahead of the keys taken";
+      size_t count = 10;
+      while (keys.key_waiting()) {
+        keys.wait_key();
+        ++count;
+      }
+      EXPECT_EQ(input.smallest_buffer(), kReadSize) << label << ": every read a burst";
+      // The keys of the whole flood decoded at once, as no pause split it.
+      KeyDecoder whole(true, timeout ? EscapeThenByte::kAltChord : EscapeThenByte::kTwoKeys);
+      std::deque<Key> expected;
+      size_t expected_count = 0;
+      for (int i = 0; i < kReads; ++i) {
+        whole.feed(read, expected);
+        expected_count += expected.size();
+        expected.clear();
+      }
+      whole.flush(expected);
+      EXPECT_EQ(count, expected_count + expected.size()) << label;
+    }
+  }
+}
+
+// Looking for a waiting key goes on past a read that brought none: a resize,
+// or bytes that are no key (a lone paste marker, a mouse report, a focus report).
+TEST(InputKeys, AReadThatBringsNoKeyIsNotTheLastLook) {
+  const std::string no_keys[] = {"\x1b[200~", "\x1b[201~", "\x1b[M !!", "\x1b[I", "\x1b]0;title\a"};
+  for (const std::optional<milliseconds> timeout :
+       {std::optional<milliseconds>(), std::optional(milliseconds(25))}) {
+    {
+      FakeInput input(timeout);
+      input.ends_ = false;
+      input.event(InputRead::kResized);
+      input.bytes("1");
+      InputKeys keys(input, KeyDecoder(true));
+      int redraws = 0;
+      keys.on_resize([&] { ++redraws; });
+      EXPECT_TRUE(keys.key_waiting()) << "after a resize";
+      EXPECT_EQ(keys.poll_key(), '1');
+      EXPECT_EQ(redraws, 1);
+    }
+    for (const std::string& bytes : no_keys) {
+      FakeInput input(timeout);
+      input.ends_ = false;
+      input.bytes(bytes);
+      input.bytes("1");
+      InputKeys keys(input, KeyDecoder(true));
+      EXPECT_TRUE(keys.key_waiting()) << testing::PrintToString(bytes);
+      EXPECT_EQ(keys.poll_key(), '1') << testing::PrintToString(bytes);
+    }
+  }
 }
 
 }  // namespace

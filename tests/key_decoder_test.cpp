@@ -97,6 +97,34 @@ TEST(KeyDecoder, BytesToKeys) {
       {"\x1b[200~1.5\r\x1b[201~", {'1', '.', '5', kEnter}},
       {"\x1b[M !", {}},              // cut short: dropped, not typed
       {"\x1b[202~", {kKeyUnknown}},  // no marker
+      // Focus reports, sent when another program left focus reporting on.
+      {"\x1b[I\x1b[O1", {'1'}},
+      // Terminal strings (OSC, DCS, APC, PM, SOS) are dropped to their BEL or ST.
+      {"\x1b]11;rgb:0000/0000/0000\x1b\\1", {'1'}},
+      {"\x1b]0;1 title\a1", {'1'}},
+      {"\x1bP1$r0m\x1b\\1", {'1'}},
+      {"\x1b_Gi=1;OK\x1b\\1", {'1'}},
+      {"\x1b^private\a1", {'1'}},
+      {"\x1bXstart of string\x1b\\1", {'1'}},
+      {"\x1b]" + std::string(100000, '9') + "\a1", {'1'}},  // however long
+      {"\x1b]0;x\x1b[A", {kKeyUp}},     // an ESC that is no ST ends it: a key follows
+      {"\x1b]0;cut short", {}},         // the input ended inside it: nothing typed
+      {"\x1b]", {kEscape, ']'}},        // the introducer alone is what was typed
+      {"\x1bP\r\n\x7f\x03\a1", {'1'}},  // control bytes inside are the string's
+      // A control sequence longer than any key is dropped whole, to its final byte.
+      {"\x1b[" + std::string(40, '9') + "~1", {kKeyUnknown, '1'}},
+      {"\x1b[" + std::string(100000, ';') + "A1", {kKeyUnknown, '1'}},
+      {"\x1b[" + std::string(40, '9') + "\x1b[A", {kKeyUnknown, kKeyUp}},
+      {"\x1b[" + std::string(40, '9'), {kKeyUnknown}},  // cut short: no digits typed
+      // Overlong and out-of-range UTF-8 forms are no characters.
+      {"\xe0\x80\xb1", {kKeyUnknown, kKeyUnknown, kKeyUnknown}},
+      {"\xf0\x80\x80\xb1", {kKeyUnknown, kKeyUnknown, kKeyUnknown, kKeyUnknown}},
+      {"\xe0\x9f\xbf", {kKeyUnknown, kKeyUnknown, kKeyUnknown}},
+      {"\xf0\x8f\xbf\xbf", {kKeyUnknown, kKeyUnknown, kKeyUnknown, kKeyUnknown}},
+      {"\xed\xa0\x80", {kKeyUnknown, kKeyUnknown, kKeyUnknown}},  // a surrogate
+      {"\xf4\x90\x80\x80", {kKeyUnknown, kKeyUnknown, kKeyUnknown, kKeyUnknown}},
+      {"\xc0\xb1", {kKeyUnknown, kKeyUnknown}},
+      {"\xe0\xa0\x80\xe2\x98\xba", {kKeyUnknown, typed_glyph(1)}},  // the shortest forms stay
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
 }
@@ -131,6 +159,12 @@ TEST(KeyDecoder, AltChords) {
       {"\x1b[A", {kKeyUp}},              // sequences are still keys
       {"\x1b[M !!", {}},
       {"\x1b[200~x\x1b[201~", {'x'}},
+      {"\x1b]", {kKeyAlt}},  // Alt-] alone
+      {"\x1bP", {kKeyAlt}},  // Alt-P
+      {"\x1b_", {kKeyAlt}},  // Alt-_
+      {"\x1b]11;rgb:0/0/0\x1b\\1", {'1'}},
+      {"\x1bP1$r0m\x1b\\", {}},
+      {"\x1b[I", {}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(decode(c.bytes, true, EscapeThenByte::kAltChord), c.keys)

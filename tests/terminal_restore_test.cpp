@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace veltrano {
 namespace {
@@ -25,9 +29,10 @@ struct Ending {
 };
 
 // Runs `body` in a child that owns a pseudo-terminal set raw, with the
-// restore prepared; how it ended.
+// restore prepared; how it ended. `meanwhile` runs with the child's pid before
+// anything the child sends is read.
 template <typename Body>
-Ending run_child(Body body) {
+Ending run_child(Body body, const std::function<void(pid_t)>& meanwhile = {}) {
   int master = -1;
   int slave = -1;
   winsize size{25, 80, 0, 0};
@@ -45,6 +50,7 @@ Ending run_child(Body body) {
     body();
     _exit(0);
   }
+  if (meanwhile) meanwhile(pid);
   Ending ending{0, "", false};
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   int status = 0;
@@ -80,9 +86,10 @@ Ending run_child(Body body) {
 }
 
 TEST(TerminalRestore, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
-  const int signals[] = {SIGHUP,  SIGINT,    SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
-                         SIGPIPE, SIGVTALRM, SIGPROF,   SIGXCPU, SIGXFSZ, SIGTRAP,  SIGSYS,
-                         SIGIO,   SIGPWR,    SIGSTKFLT, SIGABRT, SIGSEGV, SIGRTMIN, SIGRTMAX};
+  const int signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,   SIGUSR2,
+                         SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU,   SIGXFSZ,
+                         SIGTRAP, SIGSYS,  SIGIO,     SIGPWR,  SIGSTKFLT, SIGABRT,
+                         SIGSEGV, SIGILL,  SIGBUS,    SIGFPE,  SIGRTMIN,  SIGRTMAX};
   for (const int s : signals) {
     const Ending ending = run_child([s] { raise(s); });
     EXPECT_EQ(ending.signal_number, s) << "ends as the signal would: " << s;
@@ -155,6 +162,36 @@ TEST(TerminalRestore, ASignalIgnoredAtStartStaysIgnored) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
   close(master);
   close(slave);
+}
+
+// The normal way out waits for a terminal that does not take its bytes; a
+// signal meanwhile must wait until the terminal is back, then end the program.
+TEST(TerminalRestore, ASignalDuringTheNormalRestoreWaitsForItsEnd) {
+  const auto fill_then_restore = [] {
+    // A terminal no one reads: full, so the restore has to wait.
+    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+    while (write(STDOUT_FILENO, "filler..", 8) > 0) {
+    }
+    fcntl(STDOUT_FILENO, F_SETFL, flags);
+    restore_terminal(10'000);
+  };
+  const auto signal_while_it_waits = [](pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int call = -1; call != SYS_poll && std::chrono::steady_clock::now() < deadline;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::ifstream("/proc/" + std::to_string(pid) + "/syscall") >> call;
+    }
+    kill(pid, SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  };
+  const Ending ending = run_child(fill_then_restore, signal_while_it_waits);
+  EXPECT_EQ(ending.signal_number, SIGTERM);
+  EXPECT_TRUE(ending.modes_restored);
+  const std::string reset = kReset;
+  EXPECT_TRUE(ending.output.size() >= reset.size() &&
+              ending.output.compare(ending.output.size() - reset.size(), reset.size(), reset) == 0)
+      << "the reset sent whole, last";
 }
 
 }  // namespace

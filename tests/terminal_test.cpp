@@ -306,10 +306,19 @@ class PtyRun {
  public:
   // `setup` runs in the child just before the program starts. As a job, the
   // program runs in a process group of its own under a parent that waits for
-  // it as a job control shell does (a stop is not dropped then).
-  explicit PtyRun(const char* term, const std::function<void()>& setup = {}, bool as_job = false) {
+  // it as a job control shell does (a stop is not dropped then). Under a
+  // shell, that parent also takes the terminal back at each stop, as a shell
+  // does, and then waits for `shell` to say how the job goes on; in the
+  // background, the job also starts without the terminal (`veltrano &`).
+  enum Job { kNoJob, kJob, kJobUnderShell, kJobInBackground };
+  explicit PtyRun(const char* term, const std::function<void()>& setup = {}, bool as_job = false)
+      : PtyRun(term, setup, as_job ? kJob : kNoJob) {}
+  PtyRun(const char* term, const std::function<void()>& setup, Job job_kind) {
+    const bool as_job = job_kind != kNoJob;
     winsize size{25, 80, 0, 0};
-    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0 || pipe(events_) != 0) return;
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0 || pipe(events_) != 0 ||
+        pipe(commands_) != 0)
+      return;
     tcgetattr(slave_, &modes_before_);
     const auto start = [&] {
       setenv("TERM", term, 1);
@@ -322,30 +331,33 @@ class PtyRun {
     if (waiter_ == 0) {
       close(master_);
       close(events_[0]);
+      close(commands_[1]);
       login_tty(slave_);
       if (!as_job) start();
       signal(SIGTTOU, SIG_IGN);
       const pid_t job = fork();
       if (job == 0) {
         setpgid(0, 0);
-        tcsetpgrp(STDIN_FILENO, getpid());
+        if (job_kind != kJobInBackground) tcsetpgrp(STDIN_FILENO, getpid());
         signal(SIGTTOU, SIG_DFL);
         start();
       }
       setpgid(job, job);
-      tcsetpgrp(STDIN_FILENO, job);
+      if (job_kind != kJobInBackground) tcsetpgrp(STDIN_FILENO, job);
       if (write(events_[1], &job, sizeof job) != sizeof job) _exit(126);
       for (int status = 0;;) {
         if (waitpid(job, &status, WUNTRACED) != job) _exit(125);
         if (WIFSTOPPED(status)) {
           const char stopped = 'S';
           if (write(events_[1], &stopped, 1) != 1) _exit(126);
+          if (job_kind == kJobUnderShell || job_kind == kJobInBackground) under_shell(job);
           continue;
         }
         _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
       }
     }
     close(events_[1]);
+    close(commands_[0]);
     pid_ = waiter_;
     if (as_job && read(events_[0], &pid_, sizeof pid_) != sizeof pid_) ADD_FAILURE() << "no job";
   }
@@ -358,17 +370,26 @@ class PtyRun {
     close(master_);
     close(slave_);
     close(events_[0]);
+    close(commands_[1]);
   }
   PtyRun(const PtyRun&) = delete;
   PtyRun& operator=(const PtyRun&) = delete;
 
   pid_t pid() const { return pid_; }
+  // Under a shell, how the stopped job goes on: 'f' as fg (the terminal given
+  // to it, then SIGCONT), 'b' as bg (SIGCONT alone), 'k' as kill %1 (SIGTERM,
+  // then SIGCONT).
+  void shell(char command) const {
+    if (write(commands_[1], &command, 1) != 1) ADD_FAILURE() << "no shell";
+  }
   void send(const std::string& keys) const {
     if (write(master_, keys.data(), keys.size()) < 0) ADD_FAILURE() << "could not type";
   }
-  // Reads until `text` has come (ten seconds at most); everything read since the last call.
-  std::string read_until(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // Reads until `text` has come (ten seconds at most, or `limit`); everything
+  // read since the last call.
+  std::string read_until(const std::string& text,
+                         std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (shown_.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
       pollfd p{master_, POLLIN, 0};
       if (poll(&p, 1, 50) <= 0) continue;
@@ -421,10 +442,21 @@ class PtyRun {
   }
 
  private:
+  // In the job's parent, as a shell: the terminal back, then the test's word.
+  void under_shell(pid_t job) const {
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    char command = 0;
+    if (read(commands_[0], &command, 1) != 1) _exit(124);
+    if (command == 'f') tcsetpgrp(STDIN_FILENO, job);
+    if (command == 'k') kill(job, SIGTERM);
+    kill(job, SIGCONT);
+  }
+
   int master_ = -1;
   int slave_ = -1;
-  int events_[2] = {-1, -1};  // from the job's parent: the job's pid, then 'S' at each stop
-  pid_t waiter_ = -1;         // the process whose end is the program's
+  int events_[2] = {-1, -1};    // from the job's parent: the job's pid, then 'S' at each stop
+  int commands_[2] = {-1, -1};  // to the job's parent under a shell
+  pid_t waiter_ = -1;           // the process whose end is the program's
   pid_t pid_ = -1;
   bool ended_ = false;
   termios modes_before_{};
@@ -580,6 +612,219 @@ TEST(TerminalStalled, EndingSignalsStillEndTheProgram) {
     EXPECT_EQ(run.wait(std::chrono::seconds(1)), 128 + signal_number) << signal_number;
     EXPECT_TRUE(run.modes_as_before()) << signal_number;
   }
+}
+
+// SIGTTIN and SIGTTOU sent from outside stop the program as SIGTSTP does: the
+// terminal given back first, taken again on the continue; and a second stop
+// and continue work as the first.
+TEST(TerminalStopped, TtinAndTtouFromOutsideAreStopsToo) {
+  for (const int signal_number : {SIGTTIN, SIGTTOU, SIGTSTP}) {
+    PtyRun run("xterm-256color", {}, true);
+    run.read_until("ENGLISH??");
+    run.send("i\r");
+    run.read_until("(ESC) QUIT");
+    for (int round = 1; round <= 2; ++round) {
+      kill(run.pid(), signal_number);
+      ASSERT_TRUE(run.stopped()) << signal_number << " round " << round;
+      const std::string stopping = run.read_until("\x1b[?1049l");
+      EXPECT_NE(stopping.find("\x1b[?1049l"), std::string::npos) << signal_number << " " << round;
+      EXPECT_TRUE(run.modes_as_before()) << signal_number << " round " << round;
+      kill(run.pid(), SIGCONT);
+      const std::string resuming = run.read_until("(ESC) QUIT");
+      EXPECT_NE(resuming.find("\x1b[?1049h"), std::string::npos) << signal_number << " " << round;
+      EXPECT_FALSE(run.modes_as_before()) << "raw again: " << signal_number << " " << round;
+    }
+    run.send("\x1b");
+    EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0) << signal_number;
+    EXPECT_TRUE(run.modes_as_before()) << signal_number;
+  }
+}
+
+// kill %1 on the stopped job: SIGTERM, then SIGCONT while the shell keeps the
+// terminal. The program ends at once and leaves the terminal as the shell has it.
+TEST(TerminalStopped, AnEndingSignalWhileStoppedEndsItOnTheContinue) {
+  for (const char* page : {"", "h"}) {
+    PtyRun run("xterm-256color", {}, PtyRun::kJobUnderShell);
+    run.read_until("ENGLISH??");
+    run.send(std::string("i\r") + page);
+    run.read_until(*page ? "Press any key" : "(ESC) QUIT");
+    kill(run.pid(), SIGTSTP);
+    ASSERT_TRUE(run.stopped());
+    run.read_until("\x1b[?1049l");
+    run.shell('k');
+    EXPECT_EQ(run.wait(std::chrono::seconds(10)), 128 + SIGTERM) << page;
+    EXPECT_TRUE(run.modes_as_before()) << page;
+    EXPECT_EQ(run.read_until("\x1b[?1049h", std::chrono::milliseconds(300)).find("\x1b[?1049h"),
+              std::string::npos)
+        << "the terminal taken again from the shell";
+  }
+}
+
+// Continued in the background (bg), the program stops again without touching
+// the terminal, and takes it again once it is brought to the foreground (fg).
+TEST(TerminalStopped, ContinuedInTheBackgroundItWaitsForTheForeground) {
+  PtyRun run("xterm-256color", {}, PtyRun::kJobUnderShell);
+  run.read_until("ENGLISH??");
+  run.send("i\r");
+  run.read_until("(ESC) QUIT");
+  kill(run.pid(), SIGTSTP);
+  ASSERT_TRUE(run.stopped());
+  run.read_until("\x1b[?1049l");
+  run.shell('b');
+  ASSERT_TRUE(run.stopped()) << "stopped again in the background";
+  EXPECT_TRUE(run.modes_as_before());
+  EXPECT_EQ(run.read_until("\x1b[?1049h", std::chrono::milliseconds(300)).find("\x1b[?1049h"),
+            std::string::npos);
+  run.shell('f');
+  EXPECT_NE(run.read_until("(ESC) QUIT").find("(ESC) QUIT"), std::string::npos);
+  EXPECT_FALSE(run.modes_as_before()) << "raw again";
+  run.send("\x1b");
+  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0);
+  EXPECT_TRUE(run.modes_as_before());
+}
+
+// Started in the background, the program stops before it touches the
+// terminal, and starts once it is brought to the foreground.
+TEST(TerminalStopped, StartedInTheBackgroundItWaitsForTheForeground) {
+  PtyRun run("xterm-256color", {}, PtyRun::kJobInBackground);
+  ASSERT_TRUE(run.stopped());
+  EXPECT_TRUE(run.modes_as_before());
+  EXPECT_EQ(run.read_until("\x1b[?1049h", std::chrono::milliseconds(300)).find("\x1b[?1049h"),
+            std::string::npos);
+  run.shell('f');
+  EXPECT_NE(run.read_until("ENGLISH??").find("ENGLISH??"), std::string::npos);
+  EXPECT_FALSE(run.modes_as_before()) << "raw once in the foreground";
+  run.send("i\r");
+  run.read_until("(ESC) QUIT");
+  run.send("\x1b");
+  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0);
+  EXPECT_TRUE(run.modes_as_before());
+}
+
+// Standard output on another terminal than the keyboard's: only one of them
+// would be made raw, so the program refuses to start.
+TEST(TerminalRefused, OutputOnAnotherTerminalIsRefused) {
+  int other_master = -1;
+  int other_slave = -1;
+  ASSERT_EQ(openpty(&other_master, &other_slave, nullptr, nullptr, nullptr), 0);
+  PtyRun run("xterm-256color", [&] { dup2(other_slave, STDOUT_FILENO); });
+  const std::string shown = run.read_until("different terminals");
+  EXPECT_NE(shown.find("veltrano: standard input and standard output are different terminals"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 2);
+  EXPECT_TRUE(run.modes_as_before());
+  close(other_master);
+  close(other_slave);
+}
+
+// While the terminal is too small, the message says so in whole words and
+// names Ctrl-C, which ends the program from there, however much was typed.
+TEST(TerminalTooSmall, SaysSoInWholeWordsAndCtrlCQuits) {
+  const struct {
+    int width;
+    int height;
+    std::string shown;
+    size_t typed_first;
+  } cases[] = {
+      {60, 20,
+       "Veltrano needs a terminal of at least 80x24; this one is\n"
+       "60x20. Enlarge it, or press Ctrl-C to quit.\n",
+       0},
+      {30, 10,
+       "Veltrano needs a terminal of\nat least 80x24; this one is\n"
+       "30x10. Enlarge it, or press\nCtrl-C to quit.\n",
+       5000},  // more than is held
+  };
+  for (const auto& c : cases) {
+    TmuxSession tmux(program(), c.width, c.height, "tmux-256color");
+    std::string last;
+    EXPECT_TRUE(tmux.wait_for_screen(
+        [&](const std::string& s) { return s.compare(0, c.shown.size(), c.shown) == 0; }, &last))
+        << last;
+    if (c.typed_first > 0) tmux.send_literal(std::string(c.typed_first, 'x'));
+    tmux.send("C-c");
+    EXPECT_EQ(tmux.wait_for_exit(), 0) << c.width;
+    EXPECT_TRUE(tmux.modes_restored()) << c.width;
+  }
+}
+
+// English, then 99 typed as the lap time, not yet entered.
+void type_99_as_the_lap_time(const TmuxSession& tmux) {
+  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
+  tmux.send("i Enter 1");
+  ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds?"));
+  tmux.send("9 9");
+  ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds? 99"));
+}
+
+// Keys typed while the terminal is too small keep their timing: ESC and 4
+// typed apart are ESC (clearing the answer) and 4, not an Alt chord.
+TEST(TerminalTooSmall, HeldKeysKeepTheirTiming) {
+  TmuxSession tmux(program(), 80, 25, "tmux-256color");
+  ASSERT_NO_FATAL_FAILURE(type_99_as_the_lap_time(tmux));
+  tmux.tmux("resize-window -x 80 -y 23");
+  ASSERT_TRUE(tmux.wait_for_text("this one is 80x23."));
+  for (const char* key : {"Escape", "4", "5", "Enter"}) {
+    tmux.send(key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  tmux.tmux("resize-window -x 80 -y 25");
+  EXPECT_TRUE(tmux.wait_for_text("LAP TIME =  0:45.0"));
+  tmux.send("Escape");
+  EXPECT_EQ(tmux.wait_for_exit(), 0);
+}
+
+// A terminal's escape timeout: ESC and the rest of a sequence written apart are
+// two keys; written together, one.
+TEST(TerminalTiming, EscapeThenAKeyApartIsTwoKeys) {
+  TmuxSession tmux(program(), 80, 25, "tmux-256color");
+  ASSERT_NO_FATAL_FAILURE(type_99_as_the_lap_time(tmux));
+  tmux.send("Escape");  // ESC alone clears the answer
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tmux.send_literal("[D");  // then [ and D typed later: no Left key
+  EXPECT_TRUE(tmux.wait_for_text("LAP TIME IN seconds? [D"));
+  tmux.send("C-u 4 5 Left Left 1 Enter");  // Left as one write: one key
+  EXPECT_TRUE(tmux.wait_for_text("LAP TIME =  0:15.0"));
+  tmux.send("Escape");
+  EXPECT_EQ(tmux.wait_for_exit(), 0);
+}
+
+// What the shell writes after the program is in the terminal's own
+// attributes: the reset ends the bright white the program drew in.
+TEST(TerminalWithoutAlternateScreen, TheShellsTextAfterwardsIsPlain) {
+  for (const char* term : {"linux", "vt100", "tmux-256color"}) {
+    TmuxSession tmux("sh -c \"" + program() + "; echo AFTER\"", 80, 25, term);
+    ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??")) << term;
+    tmux.send("i Enter");
+    ASSERT_TRUE(tmux.wait_for_text("(ESC) QUIT")) << term;
+    tmux.send("Escape");
+    EXPECT_EQ(tmux.wait_for_exit(), 0) << term;
+    ASSERT_TRUE(tmux.wait_for_text("AFTER")) << term;
+    const std::string styled = tmux.tmux("capture-pane -p -e");
+    const size_t after = styled.find("AFTER");
+    const size_t line = styled.rfind('\n', after);
+    EXPECT_EQ(styled.substr(line + 1, after - line - 1), "") << term << ": " << styled;
+  }
+}
+
+// A bell that no screen change follows still rings before the program waits
+// for the next key; a burst of keys that ring rings as often.
+TEST(TerminalBell, RingsBeforeTheNextWait) {
+  TmuxSession tmux(program(), 80, 25, "tmux-256color");
+  ASSERT_TRUE(tmux.wait_for_text("FOR ENGLISH??"));
+  tmux.send("i Enter 1");
+  ASSERT_TRUE(tmux.wait_for_text("LAP TIME IN seconds?"));
+  const auto bells = [](const std::string& out) {
+    return std::count(out.begin(), out.end(), '\a');
+  };
+  tmux.send("Up");
+  EXPECT_TRUE(tmux.wait_for_output([&](const std::string& out) { return bells(out) == 1; }));
+  tmux.send_literal("\xc3\xc3\xc3\xc3\xc3");  // five broken characters in one write
+  EXPECT_TRUE(tmux.wait_for_output([&](const std::string& out) { return bells(out) == 6; }))
+      << bells(tmux.output());
+  tmux.send("Enter Escape");
+  EXPECT_EQ(tmux.wait_for_exit(), 0);
 }
 
 }  // namespace

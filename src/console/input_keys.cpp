@@ -18,10 +18,8 @@ InputKeys::InputKeys(ByteInput& input, KeyDecoder decoder)
 }
 
 Key InputKeys::wait_key() {
-  while (keys_.empty()) {
+  while (!fill(std::nullopt))
     if (ended_) throw ProgramExit{0};
-    read_more(std::nullopt);
-  }
   const Key key = keys_.front();
   keys_.pop_front();
   return key;
@@ -34,40 +32,61 @@ std::optional<Key> InputKeys::poll_key() {
   return key;
 }
 
-bool InputKeys::key_waiting() {
-  while (keys_.empty() && !ended_ && read_more(milliseconds(0))) {
-  }
-  return !keys_.empty();
-}
+bool InputKeys::key_waiting() { return fill(milliseconds(0)); }
 
 void InputKeys::discard_waiting_keys() {
-  keys_.clear();
-  while (!ended_ && read_more(milliseconds(0))) keys_.clear();
+  // What was read is waiting too. It still goes through the decoder, so that
+  // a sequence the discard cuts does not type its rest later.
+  for (;;) {
+    decoder_.feed(std::string_view(buffer_ + next_, end_ - next_), keys_);
+    next_ = end_ = 0;
+    keys_.clear();
+    if (ended_) return;
+    if (decoder_.pending()) {
+      finish_sequence();
+    } else if (!read_more(milliseconds(0))) {
+      keys_.clear();
+      return;
+    }
+  }
+}
+
+bool InputKeys::fill(std::optional<milliseconds> timeout) {
+  while (keys_.empty()) {
+    if (next_ < end_) {
+      next_ += decoder_.feed_until_key(std::string_view(buffer_ + next_, end_ - next_), keys_);
+    } else if (ended_) {
+      return false;
+    } else if (decoder_.pending()) {
+      finish_sequence();
+    } else if (!read_more(timeout)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool InputKeys::read_more(std::optional<milliseconds> timeout) {
-  const bool changed = take(input_.read(buffer_, timeout));
-  if (decoder_.pending()) finish_sequence();
-  return changed;
+  return take(input_.read(buffer_, timeout));
 }
 
 void InputKeys::finish_sequence() {
   const std::optional<milliseconds> timeout = input_.sequence_timeout();
-  while (decoder_.pending() && !ended_) {
-    if (timeout && timeout->count() == 0) break;
-    // One byte at a time: what comes after the sequence waits for its turn, so a
-    // script cannot pile up keys by ending every read inside a sequence.
-    const InputRead read = input_.read(std::span(buffer_, 1), timeout);
-    if (read.kind == InputRead::kNothing) break;  // a pause: what is open was typed as it stands
-    take(read);  // a resize is redrawn, and the rest of the sequence may still come
+  // A whole read, not a byte: what comes after the sequence is decoded only as
+  // its keys are taken.
+  if (timeout && timeout->count() == 0) {
+    decoder_.flush(keys_);
+  } else if (!read_more(timeout)) {
+    decoder_.flush(keys_);  // a pause: what is open was typed as it stands
   }
-  decoder_.flush(keys_);
+  // A resize is redrawn, and the rest of the sequence may still come.
 }
 
 bool InputKeys::take(InputRead read) {
   switch (read.kind) {
     case InputRead::kBytes:
-      decoder_.feed(std::string_view(buffer_, read.size), keys_);
+      next_ = 0;
+      end_ = read.size;
       return true;
     case InputRead::kNothing:
       return false;

@@ -13,13 +13,24 @@ constexpr size_t kMaxSequence = 32;
 constexpr size_t kMouseReportSize = 6;  // ESC [ M, then button, column and row
 
 // Complete sequences that are no key and must not ring as one: the mouse reports
-// (ESC [ < ... M or m) and paste markers a terminal sends when another program
-// left those modes on. Pasted text between the markers is typed as it comes.
+// (ESC [ < ... M or m), paste markers and focus reports a terminal sends when
+// another program left those modes on. Pasted text between the markers is
+// typed as it comes.
 bool is_swallowed(std::string_view sequence) {
   const char final_byte = sequence.back();
   if (sequence[2] == '<') return final_byte == 'M' || final_byte == 'm';
-  return sequence == "\x1b[200~" || sequence == "\x1b[201~";
+  return sequence == "\x1b[200~" || sequence == "\x1b[201~" || sequence == "\x1b[I" ||
+         sequence == "\x1b[O";
 }
+
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) begin a
+// string that ends with BEL or ST (ESC \): a terminal's reply or report, no key.
+bool begins_string(char introducer) {
+  return introducer == ']' || introducer == 'P' || introducer == '_' || introducer == '^' ||
+         introducer == 'X';
+}
+
+bool is_final_byte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
 
 constexpr int kPlain = 1;  // xterm modifier parameter: none
 constexpr int kCtrl = 5;
@@ -120,14 +131,31 @@ void KeyDecoder::feed(std::string_view bytes, std::deque<Key>& keys) {
   for (const char c : bytes) feed_byte(static_cast<unsigned char>(c), keys);
 }
 
+size_t KeyDecoder::feed_until_key(std::string_view bytes, std::deque<Key>& keys) {
+  const size_t before = keys.size();
+  size_t taken = 0;
+  while (taken < bytes.size() && keys.size() == before)
+    feed_byte(static_cast<unsigned char>(bytes[taken++]), keys);
+  return taken;
+}
+
 void KeyDecoder::flush(std::deque<Key>& keys) {
   if (utf8_remaining_ > 0) {
-    utf8_remaining_ = 0;
+    end_character();
     keys.push_back(alt_held_ ? kKeyAlt : kKeyUnknown);  // a character cut short
     alt_held_ = false;
   }
   if (escape_.empty()) return;
-  if (in_mouse_report()) {
+  const Open open = open_;
+  open_ = Open::kSequence;
+  if (open == Open::kTooLong) {
+    keys.push_back(kKeyUnknown);  // its bytes are no text
+    escape_.clear();
+    return;
+  }
+  // A string cut short by a pause or the end is dropped like a whole one; its
+  // introducer alone, with nothing after it, was typed (Alt-], or ESC and ]).
+  if (in_mouse_report() || (open != Open::kSequence && string_begun_)) {
     escape_.clear();
     return;
   }
@@ -143,17 +171,60 @@ void KeyDecoder::flush(std::deque<Key>& keys) {
 }
 
 void KeyDecoder::feed_byte(unsigned char byte, std::deque<Key>& keys) {
-  if (!escape_.empty()) {
-    feed_escape(byte, keys);
+  if (escape_.empty()) return feed_plain(byte, keys);
+  switch (open_) {
+    case Open::kSequence:
+      return feed_escape(byte, keys);
+    case Open::kString:
+    case Open::kStringEscape:
+      return feed_string(byte, keys);
+    case Open::kTooLong:
+      return feed_too_long(byte, keys);
+  }
+}
+
+// Nothing of a string is kept, so however long it is it costs no memory, and
+// none of its bytes is ever typed.
+void KeyDecoder::feed_string(unsigned char byte, std::deque<Key>& keys) {
+  string_begun_ = true;
+  if (open_ == Open::kString) {
+    if (byte == 0x1b) {
+      open_ = Open::kStringEscape;
+    } else if (byte == 0x07) {  // BEL, as xterm ends its replies
+      escape_.clear();
+      open_ = Open::kSequence;
+    }
+    return;
+  }
+  open_ = Open::kSequence;
+  escape_.assign(1, '\x1b');
+  if (byte == '\\') {  // ST
+    escape_.clear();
+    return;
+  }
+  // Any other ESC ends the string and begins what follows, as it would anywhere.
+  feed_escape(byte, keys);
+}
+
+// A control sequence past the longest key: its parameters are dropped up to its
+// final byte, and the whole of it is one unknown key.
+void KeyDecoder::feed_too_long(unsigned char byte, std::deque<Key>& keys) {
+  if (byte >= 0x20 && byte <= 0x3F) return;  // parameters and intermediates
+  keys.push_back(kKeyUnknown);
+  open_ = Open::kSequence;
+  if (byte == 0x1b) {
+    escape_.assign(1, '\x1b');  // a new ESC cuts it short
   } else {
-    feed_plain(byte, keys);
+    escape_.clear();  // its final byte, or a byte no sequence holds
   }
 }
 
 void KeyDecoder::feed_plain(unsigned char byte, std::deque<Key>& keys) {
   if (utf8_remaining_ > 0) {
-    if ((byte & 0xC0) == 0x80) {
+    if (byte >= utf8_low_ && byte <= utf8_high_) {
       utf8_character_ = utf8_character_ << 6 | (byte & 0x3F);
+      utf8_low_ = 0x80;
+      utf8_high_ = 0xBF;
       if (--utf8_remaining_ == 0) {
         const std::optional<uint8_t> code = code_of_glyph(utf8_character_);
         if (alt_held_) {
@@ -169,7 +240,7 @@ void KeyDecoder::feed_plain(unsigned char byte, std::deque<Key>& keys) {
       }
       return;
     }
-    utf8_remaining_ = 0;  // broken character: report it, then read this byte afresh
+    end_character();  // broken character: report it, then read this byte afresh
     keys.push_back(alt_held_ ? kKeyAlt : kKeyUnknown);
     alt_held_ = false;
   }
@@ -191,6 +262,16 @@ void KeyDecoder::feed_plain(unsigned char byte, std::deque<Key>& keys) {
 void KeyDecoder::start_character(unsigned char lead) {
   utf8_remaining_ = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
   utf8_character_ = lead & (lead >= 0xF0 ? 0x07 : lead >= 0xE0 ? 0x0F : 0x1F);
+  // The second byte rules out overlong forms (E0, F0), the surrogates (ED) and
+  // code points past U+10FFFF (F4), as C0 and C1 are ruled out as leads.
+  utf8_low_ = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  utf8_high_ = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+}
+
+void KeyDecoder::end_character() {
+  utf8_remaining_ = 0;
+  utf8_low_ = 0x80;
+  utf8_high_ = 0xBF;
 }
 
 bool KeyDecoder::in_mouse_report() const {
@@ -229,6 +310,11 @@ void KeyDecoder::feed_escape(unsigned char byte, std::deque<Key>& keys) {
   if (is_prefix_of_sequence(escape_) && escape_.size() < kMaxSequence) return;
 
   const char introducer = escape_[1];
+  if (escape_.size() == 2 && begins_string(introducer)) {
+    open_ = Open::kString;
+    string_begun_ = false;
+    return;
+  }
   if (introducer != '[' && introducer != 'O') {
     escape_.clear();
     if (!alt_chords_) {
@@ -256,13 +342,15 @@ void KeyDecoder::feed_escape(unsigned char byte, std::deque<Key>& keys) {
     escape_.clear();
     return;
   }
-  if (byte >= 0x40 && byte <= 0x7E) {
+  if (is_final_byte(byte)) {
     if (!is_swallowed(escape_)) keys.push_back(csi_key(escape_));
     escape_.clear();
-  } else if (byte < 0x20 || byte > 0x7E || escape_.size() >= kMaxSequence) {
+  } else if (byte < 0x20 || byte > 0x7E) {
     // Not a well-formed sequence: drop it rather than let its bytes type text.
     keys.push_back(kKeyUnknown);
     escape_.clear();
+  } else if (escape_.size() >= kMaxSequence) {
+    open_ = Open::kTooLong;
   }
 }
 

@@ -1,4 +1,7 @@
 // The one place where bytes from a terminal or from standard input become keys.
+// It knows terminal byte sequences (xterm, rxvt and the Linux console's keys,
+// mouse and paste reports, terminal strings) although it lives in the console:
+// every front end, the page and a script included, feeds it those same bytes.
 #pragma once
 
 #include <deque>
@@ -32,6 +35,9 @@ class KeyDecoder {
 
   // Complete keys are appended to `keys`; an unfinished sequence is kept.
   void feed(std::string_view bytes, std::deque<Key>& keys);
+  // The same, but only until a byte completes at least one key: how many bytes
+  // were taken. The rest waits, so decoding keeps pace with the keys taken.
+  size_t feed_until_key(std::string_view bytes, std::deque<Key>& keys);
   // The input paused (or ended): a lone ESC is the ESC key, and an unfinished
   // sequence gives ESC (or with Alt chords, Alt and its first byte) followed by
   // its bytes as typed; an unfinished mouse report is dropped.
@@ -40,20 +46,37 @@ class KeyDecoder {
   bool pending() const { return !escape_.empty() || utf8_remaining_ > 0; }
 
  private:
+  // What the bytes after an open ESC are taken for.
+  enum class Open {
+    kSequence,      // a key sequence, kept in `escape_`
+    kString,        // an OSC, DCS, APC, PM or SOS string: dropped, nothing kept
+    kStringEscape,  // an ESC inside such a string: ST, or the next sequence
+    kTooLong,       // a control sequence longer than any key: dropped to its end
+  };
+  void feed_string(unsigned char byte, std::deque<Key>& keys);
+  void feed_too_long(unsigned char byte, std::deque<Key>& keys);
+
   void feed_byte(unsigned char byte, std::deque<Key>& keys);
   void feed_plain(unsigned char byte, std::deque<Key>& keys);
   void feed_escape(unsigned char byte, std::deque<Key>& keys);
   bool is_prefix_of_sequence(std::string_view bytes) const;
 
   void start_character(unsigned char lead);
+  void end_character();
   bool in_mouse_report() const;
 
   bool utf8_;
   bool alt_chords_;
   std::vector<std::pair<std::string, Key>> sequences_;
   std::string escape_;  // ESC and what followed it, while a sequence is open
+  Open open_ = Open::kSequence;
+  bool string_begun_ = false;  // a byte of the string came after its introducer
   char32_t utf8_character_ = 0;
   int utf8_remaining_ = 0;
+  // The range the next byte of the open character must be in: narrower than
+  // 0x80 to 0xBF right after a lead byte, so no character has two forms.
+  unsigned char utf8_low_ = 0x80;
+  unsigned char utf8_high_ = 0xBF;
   bool alt_held_ = false;  // the open UTF-8 character came right after an ESC
 };
 

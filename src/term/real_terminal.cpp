@@ -5,23 +5,22 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 
+#include "console/key.h"
 #include "console/program_exit.h"
 #include "term/terminal_restore.h"
+#include "term/terminal_write.h"
 #include "term/terminfo.h"
 
 namespace veltrano {
 
 namespace {
 
-// The most bytes typed while the terminal is too small that are kept.
-constexpr size_t kMostHeld = 4096;
-
 // A look for more input this soon after a read that emptied it is answered
-// from that read: keys typed ahead come in one burst, not microseconds apart.
+// from that read: keys typed ahead come in one burst, and the next key press
+// is tens of milliseconds away, while the program takes microseconds to look
+// again after a key; a system call per key is saved.
 constexpr std::chrono::microseconds kJustEmptied{500};
 
 struct TerminalKeyName {
@@ -71,78 +70,94 @@ void RealTerminal::take_size() {
   painter_.set_size(height > 0 ? height : Screen::kRows, width > 0 ? width : Screen::kColumns);
 }
 
+// Bells still to go out at the end go if the terminal takes them at once: a
+// stalled terminal must not keep the program from ending.
+RealTerminal::~RealTerminal() { write_within(STDOUT_FILENO, bells_, 0); }
+
 void RealTerminal::show(const Screen& now, const Screen* before) {
-  output_.clear();
+  output_.assign(bells_);
+  bells_.clear();
   painter_.paint(now, before, output_);
-  send_to_terminal(output_);
+  send(output_);
 }
 
-void RealTerminal::ring_bell() { send_to_terminal(bell_); }
+void RealTerminal::ring_bell() { bells_ += bell_; }
 
-void send_to_terminal(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    pollfd p{STDOUT_FILENO, POLLOUT, 0};
-    // Left non-blocking by another program: wait until it takes more.
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && ::poll(&p, 1, -1) >= 0) continue;
-    return;  // the terminal is gone: the next read says so
-  }
+void RealTerminal::send_bells() {
+  if (bells_.empty()) return;
+  send(bells_);
+  bells_.clear();
 }
+
+// The terminal gone, the next read says so.
+void RealTerminal::send(std::string_view bytes) { write_all(STDOUT_FILENO, bytes); }
 
 InputRead RealTerminal::read(std::span<char> buffer,
                              std::optional<std::chrono::milliseconds> timeout) {
-  using Clock = std::chrono::steady_clock;
+  send_bells();
   for (;;) {
-    const TerminalEvents events = take_terminal_events();
-    if (events.resumed) painter_.forget();  // the screen was the user's meanwhile
-    if (events.resized || events.resumed) {
-      emptied_at_.reset();
-      take_size();
-      if (!painter_.too_small()) return {InputRead::kResized};
-      output_.clear();
-      painter_.paint_size_message(output_);
-      send_to_terminal(output_);
+    if (take_events()) return {InputRead::kResized};
+    if (painter_.too_small()) {
+      const std::optional<InputRead> burst = wait_and_read(buffer, timeout);
+      if (!burst) continue;
+      if (burst->kind == InputRead::kNothing) return *burst;
+      hold(std::string_view(buffer.data(), burst->size));
+      if (timeout) return {InputRead::kNothing};
+      continue;
     }
-    if (!held_.empty() && !painter_.too_small()) {
-      const size_t size = std::min(held_.size(), buffer.size());
-      held_.copy(buffer.data(), size);
-      held_.erase(0, size);
-      return {InputRead::kBytes, size};
-    }
-    if (timeout && timeout->count() == 0 && emptied_at_ &&
-        Clock::now() - *emptied_at_ < kJustEmptied)
-      return {InputRead::kNothing};
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    timespec wait{};
-    if (timeout) {
-      wait.tv_sec = static_cast<time_t>(timeout->count() / 1000);
-      wait.tv_nsec = static_cast<long>(timeout->count() % 1000) * 1'000'000;
-    }
-    // The stop, resume and resize signals are let in only here.
-    const int ready = ::ppoll(&p, 1, timeout ? &wait : nullptr, &waiting_mask());
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) throw ProgramExit{1};
-    if (ready == 0) return {InputRead::kNothing};
-    if ((p.revents & POLLNVAL) != 0) throw ProgramExit{1};
-    const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
-    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    if (n <= 0) throw ProgramExit{1};  // the terminal hung up, or its input failed
-    const size_t size = static_cast<size_t>(n);
-    if (size < buffer.size())
-      emptied_at_ = Clock::now();
-    else
-      emptied_at_.reset();
-    if (!painter_.too_small()) return {InputRead::kBytes, size};
-    // Kept for when the terminal is large enough again, up to a bound: an answer
-    // holds 255 characters, and a long paste must not grow the program.
-    held_.append(buffer.data(), std::min(size, kMostHeld - std::min(kMostHeld, held_.size())));
-    if (timeout) return {InputRead::kNothing};
+    if (!held_.empty()) return held_.give(buffer, timeout);
+    if (just_emptied(timeout)) return {InputRead::kNothing};
+    if (const std::optional<InputRead> burst = wait_and_read(buffer, timeout)) return *burst;
   }
+}
+
+bool RealTerminal::take_events() {
+  const TerminalEvents events = take_terminal_events();
+  if (events.resumed) painter_.forget();  // the screen was the user's meanwhile
+  if (!events.resized && !events.resumed) return false;
+  emptied_at_.reset();
+  take_size();
+  if (!painter_.too_small()) return true;
+  output_.clear();
+  painter_.paint_size_message(output_);
+  send(output_);
+  return false;
+}
+
+bool RealTerminal::just_emptied(std::optional<std::chrono::milliseconds> timeout) const {
+  return timeout && timeout->count() == 0 && emptied_at_ &&
+         std::chrono::steady_clock::now() - *emptied_at_ < kJustEmptied;
+}
+
+std::optional<InputRead> RealTerminal::wait_and_read(
+    std::span<char> buffer, std::optional<std::chrono::milliseconds> timeout) {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  timespec wait{};
+  if (timeout) {
+    wait.tv_sec = static_cast<time_t>(timeout->count() / 1000);
+    wait.tv_nsec = static_cast<long>(timeout->count() % 1000) * 1'000'000;
+  }
+  // The stop, resume and resize signals are let in only here.
+  const int ready = ::ppoll(&p, 1, timeout ? &wait : nullptr, &waiting_mask());
+  if (ready < 0 && errno == EINTR) return std::nullopt;
+  if (ready < 0) throw ProgramExit{1};
+  if (ready == 0) return InputRead{InputRead::kNothing};
+  if ((p.revents & POLLNVAL) != 0) throw ProgramExit{1};
+  const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+  if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return std::nullopt;
+  if (n <= 0) throw ProgramExit{1};  // the terminal hung up, or its input failed
+  const size_t size = static_cast<size_t>(n);
+  if (size < buffer.size())
+    emptied_at_ = std::chrono::steady_clock::now();
+  else
+    emptied_at_.reset();
+  return InputRead{InputRead::kBytes, size};
+}
+
+void RealTerminal::hold(std::string_view bytes) {
+  // The one key that works while nothing can be shown, however much is held.
+  if (bytes.find(static_cast<char>(kCtrlC)) != std::string_view::npos) throw ProgramExit{0};
+  held_.hold(bytes, std::chrono::steady_clock::now());
 }
 
 std::string RealTerminal::cursor_shape_reset() {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/glyphs.h"
 #include "term/terminfo.h"
@@ -23,6 +25,30 @@ constexpr Cell kFill{' ', 7, 0};
 // move costs at most 8 bytes on the usual terminals (xterm's cup to row 25,
 // column 80), so writing more cells again cannot win, and the weighing stays short.
 constexpr int kLongestRewrite = 8;
+
+// `text` in lines of at most `width`, broken at blanks; only a word longer than
+// a line is cut.
+std::vector<std::string> wrap_at_blanks(std::string_view text, size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find(' ', start), text.size());
+    std::string_view word = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() <= width) {
+      line += ' ';
+      line += word;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    line.clear();
+    for (; word.size() > width; word.remove_prefix(width))
+      lines.emplace_back(word.substr(0, width));
+    line = word;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
 
 // The cost of a way that does not exist.
 constexpr size_t kNoWay = static_cast<size_t>(-1) / 4;
@@ -149,15 +175,19 @@ void ScreenPainter::paint_size_message(std::string& out) {
   if (visibility_ != 0) out += caps_.civis;
   visibility_ = 0;
   paint_fill(kFill, out);
+  // Ctrl-C is the one key the terminal takes while it is too small.
   const std::string message = "Veltrano needs a terminal of at least 80x24; this one is " +
-                              std::to_string(columns_) + "x" + std::to_string(rows_) + ".";
-  for (size_t i = 0; i < message.size(); ++i) {
-    const int row = static_cast<int>(i) / columns_ + 1;
-    const int column = static_cast<int>(i) % columns_ + 1;
-    if (row > rows_) break;
-    move_to(row, column, nullptr, out);
-    put_cell(Cell{static_cast<uint8_t>(message[i]), kFill.foreground, kFill.background}, out);
-    at_ = column == columns_ ? std::nullopt : std::optional<Position>({row, column + 1});
+                              std::to_string(columns_) + "x" + std::to_string(rows_) +
+                              ". Enlarge it, or press Ctrl-C to quit.";
+  const std::vector<std::string> lines = wrap_at_blanks(message, static_cast<size_t>(columns_));
+  for (int row = 1; row <= rows_ && row <= static_cast<int>(lines.size()); ++row) {
+    const std::string& line = lines[static_cast<size_t>(row) - 1];
+    for (size_t i = 0; i < line.size(); ++i) {
+      const int column = static_cast<int>(i) + 1;
+      move_to(row, column, nullptr, out);
+      put_cell(Cell{static_cast<uint8_t>(line[i]), kFill.foreground, kFill.background}, out);
+      at_ = column == columns_ ? std::nullopt : std::optional<Position>({row, column + 1});
+    }
   }
   shown_ = false;  // what was under it is gone
 }

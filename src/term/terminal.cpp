@@ -1,6 +1,7 @@
 #include "term/terminal.h"
 
 #include <curses.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,6 +33,12 @@ constexpr int kRestoreWaitMs = 1000;
 // leaves the terminfo entry loaded for the whole run.
 std::string unusable_terminal() {
   if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
+  // Only one terminal is made raw: the other would show the screen broken.
+  struct stat input {};
+  struct stat output {};
+  if (::fstat(STDIN_FILENO, &input) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 &&
+      input.st_rdev != output.st_rdev)
+    return "standard input and standard output are different terminals";
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return "TERM is not set";
   int error = 0;
@@ -70,10 +77,8 @@ TerminalSession::TerminalSession() {
   // bytes drawn reach the terminal as they are.
   modes.program = modes.user;
   cfmakeraw(&modes.program);
-  const std::string enter = terminfo_string("smcup");
-  prepare_terminal_restore(modes, STDOUT_FILENO, reset_bytes(), enter);
-  ::tcsetattr(modes.fd, TCSANOW, &modes.program);
-  send_to_terminal(enter);
+  prepare_terminal_restore(modes, STDOUT_FILENO, reset_bytes(), terminfo_string("smcup"));
+  take_terminal();
   started_ = true;
 }
 

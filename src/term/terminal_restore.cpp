@@ -1,12 +1,12 @@
 #include "term/terminal_restore.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "term/terminal_write.h"
 
 namespace veltrano {
 
@@ -19,12 +19,13 @@ char reset_bytes[1024];  // leave the alternate screen, show the cursor, ...
 size_t reset_length = 0;
 char enter_bytes[1024];  // ... and take it again after a stop
 size_t enter_length = 0;
-volatile sig_atomic_t armed = 0;  // set while the program owns the terminal
+volatile sig_atomic_t armed = 0;  // set while the program runs in the terminal
+volatile sig_atomic_t taken = 0;  // the terminal is in the program's modes now
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t resumed = 0;
 volatile sig_atomic_t taken_again = 0;    // by the stop handler, on its way back
 sigset_t handled;                         // every signal with a handler here: held while one runs
-sigset_t held_back;                       // SIGTSTP, SIGCONT, SIGWINCH
+sigset_t held_back;                       // the stops, SIGCONT, SIGWINCH
 sigset_t wait_mask;                       // the program's mask with those open
 sigset_t program_mask;                    // as the program found it
 alignas(16) char crash_stack[64 * 1024];  // the handlers' own, for a stack overflow
@@ -35,36 +36,93 @@ constexpr int kEndingSignals[] = {
     SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU,
     SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS,
 };
+// Signals whose default action stops the process, SIGSTOP aside: SIGTTIN and
+// SIGTTOU from outside are stops as much as the user's SIGTSTP.
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-// Writes what goes through at once, or within `wait_ms`; the rest is given up:
-// a terminal that does not read must not keep the program from ending.
-void send(const char* bytes, size_t length, int wait_ms) {
-  const int flags = ::fcntl(output_fd, F_GETFL);
-  const bool set = flags >= 0 && (flags & O_NONBLOCK) == 0;
-  if (set) ::fcntl(output_fd, F_SETFL, flags | O_NONBLOCK);
-  for (size_t done = 0; done < length;) {
-    const ssize_t n = ::write(output_fd, bytes + done, length - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    pollfd p{output_fd, POLLOUT, 0};
-    if (n < 0 && errno == EAGAIN && wait_ms > 0 && ::poll(&p, 1, wait_ms) > 0) continue;
-    break;
-  }
-  if (set) ::fcntl(output_fd, F_SETFL, flags);
+template <typename F>
+void for_each_ending_signal(F f) {
+  for (const int s : kEndingSignals) f(s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) f(s);
+}
+
+// Another process group (the shell, after a stop) has the terminal: its modes
+// and screen are not the program's to touch. A terminal that is no one's
+// controlling terminal is the program's.
+bool in_background() {
+  const pid_t group = ::tcgetpgrp(modes.fd);
+  return group > 0 && group != ::getpgrp();
+}
+
+// A signal that will end the program as soon as the handler returns: pending,
+// neither ignored nor blocked by the mask the program was started with.
+bool ending_signal_pending() {
+  sigset_t pending;
+  ::sigpending(&pending);
+  bool any = false;
+  for_each_ending_signal([&](int s) {
+    struct sigaction action {};
+    ::sigaction(s, nullptr, &action);
+    any = any || (sigismember(&pending, s) == 1 && sigismember(&program_mask, s) == 0 &&
+                  action.sa_handler != SIG_IGN);
+  });
+  return any;
+}
+
+bool continue_pending() {
+  sigset_t pending;
+  ::sigpending(&pending);
+  return sigismember(&pending, SIGCONT) == 1;
 }
 
 void give_back(int wait_ms) {
-  send(reset_bytes, reset_length, wait_ms);
+  if (!taken) return;
+  taken = 0;
+  if (in_background()) return;
+  write_within(output_fd, std::string_view(reset_bytes, reset_length), wait_ms);
   ::tcsetattr(modes.fd, TCSANOW, &modes.user);
 }
 
-void take_again() {
+void take() {
+  if (in_background()) return;
   ::tcsetattr(modes.fd, TCSANOW, &modes.program);
-  send(enter_bytes, enter_length, 0);
-  resumed = 1;
+  write_within(output_fd, std::string_view(enter_bytes, enter_length), 0);
+  taken = 1;
+}
+
+// Stopped as the signal's default does (unless the process group is orphaned,
+// where the stop is dropped and this goes straight on). True when a continue
+// came (it waits for the handler to end).
+bool stop_as(int signal_number) {
+  struct sigaction standard {};
+  struct sigaction ours {};
+  standard.sa_handler = SIG_DFL;
+  ::sigaction(signal_number, &standard, &ours);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal_number);
+  ::raise(signal_number);
+  sigset_t before;
+  ::sigprocmask(SIG_UNBLOCK, &just_this, &before);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  ::sigaction(signal_number, &ours, nullptr);
+  return continue_pending();
+}
+
+// Continued: the terminal taken again, unless the program is about to end
+// anyway (kill %1 sends SIGTERM, then SIGCONT) or was continued in the
+// background, where it stops again, as a program reading the terminal from
+// there would, until it is brought to the foreground.
+void continue_in_terminal() {
+  if (!armed) return;
+  while (!ending_signal_pending()) {
+    if (!in_background()) {
+      take();
+      resumed = 1;
+      return;
+    }
+    if (!stop_as(SIGTTIN)) return;  // dropped: the terminal stays the shell's
+  }
 }
 
 void restore_and_reraise(int signal_number) {
@@ -79,32 +137,14 @@ void restore_and_reraise(int signal_number) {
   errno = saved_errno;
 }
 
-void install(int signal_number, void (*handler)(int), int flags);
-
-void stop(int) {
+void stop(int signal_number) {
   const int saved_errno = errno;
-  if (armed) give_back(0);
-  // Stopped as the signal's default does (unless the process group is
-  // orphaned, where the stop is dropped and this goes straight on).
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  ::sigaction(SIGTSTP, &standard, nullptr);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  ::raise(SIGTSTP);
-  sigset_t before;
-  ::sigprocmask(SIG_UNBLOCK, &tstp, &before);
-  ::sigprocmask(SIG_SETMASK, &before, nullptr);
-  install(SIGTSTP, stop, SA_RESTART);
-  if (armed) {
-    take_again();
-    // The SIGCONT that continued the program waits for this handler to end,
-    // and need not take the terminal again. A dropped stop brings none.
-    sigset_t pending;
-    ::sigpending(&pending);
-    taken_again = sigismember(&pending, SIGCONT) == 1;
-  }
+  give_back(0);
+  stop_as(signal_number);
+  continue_in_terminal();
+  // The SIGCONT that continued the program waits for this handler to end, and
+  // need not take the terminal again. A dropped stop brings none.
+  taken_again = continue_pending();
   errno = saved_errno;
 }
 
@@ -112,10 +152,12 @@ void stop(int) {
 // shell's meanwhile.
 void resume(int) {
   const int saved_errno = errno;
-  if (taken_again)
+  if (taken_again) {
     taken_again = 0;
-  else if (armed)
-    take_again();
+  } else {
+    continue_in_terminal();
+    taken_again = continue_pending();
+  }
   errno = saved_errno;
 }
 
@@ -135,12 +177,6 @@ bool ignored(int signal_number) {
   return previous.sa_handler == SIG_IGN;
 }
 
-template <typename F>
-void for_each_ending_signal(F f) {
-  for (const int s : kEndingSignals) f(s);
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) f(s);
-}
-
 }  // namespace
 
 void prepare_terminal_restore(const TerminalModes& terminal_modes, int fd, std::string_view reset,
@@ -153,6 +189,7 @@ void prepare_terminal_restore(const TerminalModes& terminal_modes, int fd, std::
   std::memcpy(enter_bytes, enter.data(), enter_length);
   resized = 0;
   resumed = 0;
+  taken = 1;  // the caller sets the program's modes (see take_terminal)
   armed = 1;
 
   stack_t stack{};
@@ -161,22 +198,32 @@ void prepare_terminal_restore(const TerminalModes& terminal_modes, int fd, std::
   ::sigaltstack(&stack, nullptr);
 
   sigemptyset(&held_back);
-  for (const int s : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&held_back, s);
-  sigemptyset(&handled);
+  for (const int s : kStopSignals) sigaddset(&held_back, s);
+  for (const int s : {SIGCONT, SIGWINCH}) sigaddset(&held_back, s);
+  handled = held_back;
   for_each_ending_signal([](int s) { sigaddset(&handled, s); });
-  for (const int s : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&handled, s);
 
   ::sigprocmask(SIG_BLOCK, &held_back, &program_mask);
   wait_mask = program_mask;
-  for (const int s : {SIGTSTP, SIGCONT, SIGWINCH}) sigdelset(&wait_mask, s);
+  for (const int s : kStopSignals) sigdelset(&wait_mask, s);
+  for (const int s : {SIGCONT, SIGWINCH}) sigdelset(&wait_mask, s);
 
   // A signal ignored when the program started (nohup) stays ignored.
   for_each_ending_signal([](int s) {
     if (!ignored(s)) install(s, restore_and_reraise, SA_RESETHAND | SA_ONSTACK);
   });
-  if (!ignored(SIGTSTP)) install(SIGTSTP, stop, SA_RESTART);
+  for (const int s : kStopSignals)
+    if (!ignored(s)) install(s, stop, SA_RESTART);
   install(SIGCONT, resume, SA_RESTART);
   install(SIGWINCH, note_resize, SA_RESTART);
+}
+
+void take_terminal() {
+  // Started in the background: stopped until brought to the foreground, as
+  // setting the terminal's modes from there would stop it.
+  if (in_background() && !ignored(SIGTTOU) && stop_as(SIGTTOU)) taken_again = 1;
+  taken = 0;
+  take();
 }
 
 void restore_terminal(int wait_ms) {

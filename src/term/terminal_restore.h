@@ -19,13 +19,18 @@ struct TerminalModes {
 // Saves what is needed to give the terminal back (`reset_bytes` undo the
 // program's screen setup, `enter_bytes` redo it) and installs the handlers:
 // every signal whose default ends the process restores the terminal and then
-// ends it as the signal would (one ignored at start stays ignored); SIGTSTP
-// gives the terminal back and stops, SIGCONT takes it again; SIGWINCH is
-// noted. SIGTSTP, SIGCONT and SIGWINCH are held back except while the program
-// waits for input (see `waiting_mask`), so their handlers never cut into a
-// screen update.
+// ends it as the signal would (one ignored at start stays ignored); SIGTSTP,
+// SIGTTIN and SIGTTOU give the terminal back and stop, SIGCONT takes it again
+// (in the foreground only, and not when a signal that ends the program waits);
+// SIGWINCH is noted. The stops, SIGCONT and SIGWINCH are held back except
+// while the program waits for input (see `waiting_mask`), so their handlers
+// never cut into a screen update. The caller is taken to have set the
+// program's modes, or to call `take_terminal`.
 void prepare_terminal_restore(const TerminalModes& modes, int output_fd,
                               std::string_view reset_bytes, std::string_view enter_bytes);
+// Sets the program's modes and takes the screen; started in the background,
+// it first stops until brought to the foreground.
+void take_terminal();
 // The normal way out: the terminal given back (waiting at most `wait_ms` for
 // output that does not go through); the handlers then only end the program as
 // the signal would.
