@@ -59,24 +59,36 @@ class PtyProgram {
     write_all(keys);
     return drain(quiet_ms);
   }
-  // Types a long stream while reading everything shown, so neither side stalls.
-  void stream(const std::string& keys) {
+  // Types a long stream, at most `chunk` bytes a write, while reading
+  // everything shown, so neither side stalls. The bytes shown meanwhile.
+  size_t stream(const std::string& keys, size_t chunk = 256) {
     size_t done = 0;
+    size_t shown = 0;
     char buffer[65536];
     while (done < keys.size()) {
       pollfd p[1] = {{master_, POLLIN | POLLOUT, 0}};
-      if (::poll(p, 1, 10'000) <= 0) return;
+      if (::poll(p, 1, 10'000) <= 0) break;
       if (p[0].revents & POLLIN) {
-        if (::read(master_, buffer, sizeof buffer) <= 0) return;
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0) break;
+        shown += static_cast<size_t>(n);
       } else if (p[0].revents & POLLOUT) {
         const ssize_t n =
-            ::write(master_, keys.data() + done, std::min<size_t>(keys.size() - done, 256));
-        if (n <= 0) return;
+            ::write(master_, keys.data() + done, std::min<size_t>(keys.size() - done, chunk));
+        if (n <= 0) break;
         done += static_cast<size_t>(n);
       } else {
-        return;
+        break;
       }
     }
+    return shown;
+  }
+  // Types `keys` and waits for the first bytes of the answer, then for the
+  // output to pause: as a user types, each key seen before the next.
+  void send_and_wait(const std::string& keys) {
+    write_all(keys);
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, 1000) > 0) drain(2);
   }
   void write_all(const std::string& keys) {
     for (size_t done = 0; done < keys.size();) {
@@ -111,6 +123,16 @@ class PtyProgram {
             seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss};
   }
   pid_t pid() const { return pid_; }
+  // The CPU time the program has had so far, in nanoseconds, user and system
+  // alike, from the scheduler's own count (finer than rusage's).
+  long long cpu_ns() const {
+    FILE* stat = std::fopen(("/proc/" + std::to_string(pid_) + "/schedstat").c_str(), "r");
+    if (stat == nullptr) return -1;
+    long long ns = -1;
+    if (std::fscanf(stat, "%lld", &ns) != 1) ns = -1;
+    std::fclose(stat);
+    return ns;
+  }
   // The program's peak resident memory so far, from the kernel's own record of
   // it (a forked child's rusage would also count the parent's pages before exec).
   long peak_kib() const {

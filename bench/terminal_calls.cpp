@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
               us_per_key(cpu_fewer, fewer));
   // Peak memory: a whole realistic round in the terminal. Resident pages vary
   // from run to run with how the libraries' pages happen to be mapped in:
-  // the median of five runs.
+  // the most of five runs, with their median and least.
   std::vector<long> peaks;
   for (int i = 0; i < 5; ++i) {
     PtyProgram run({program}, "xterm-256color");
@@ -184,8 +184,8 @@ int main(int argc, char** argv) {
   }
   std::sort(peaks.begin(), peaks.end());
   std::printf(
-      "| peak resident memory, terminal session (median of 5; least, most) | %.2f MiB (%.2f, %.2f) "
+      "| peak resident memory, terminal session (most of 5; median, least) | %.2f MiB (%.2f, %.2f) "
       "|\n",
-      peaks[2] / 1024.0, peaks.front() / 1024.0, peaks.back() / 1024.0);
+      peaks.back() / 1024.0, peaks[2] / 1024.0, peaks.front() / 1024.0);
   return 0;
 }

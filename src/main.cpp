@@ -1,11 +1,12 @@
 // Veltrano: lap time, average speed and track length for kart racers.
 // Where the terminal and headless front ends are wired to the calculator.
 #include <langinfo.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -82,6 +83,25 @@ int run_terminal(bool utf8) {
   return report(status, failure);
 }
 
+// Whether the locale's character set is UTF-8, all the locale decides here.
+// Asked of a locale object that is freed again (its file is unmapped, not kept
+// for the whole run); a locale named C or POSIX, or none, is not looked up.
+bool utf8_locale() {
+  const char* name = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = std::getenv(variable);
+    if (name != nullptr && *name != '\0') break;
+  }
+  if (name == nullptr || *name == '\0' || std::strcmp(name, "C") == 0 ||
+      std::strcmp(name, "POSIX") == 0)
+    return false;
+  const locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t{});
+  if (locale == locale_t{}) return false;  // not installed: the C locale
+  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+  freelocale(locale);
+  return utf8;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -90,7 +110,6 @@ int main(int argc, char* argv[]) {
     veltrano::HeadlessInput lap_times(STDIN_FILENO);  // read only by --csv with one value
     return veltrano::answer_command_line(command_line, lap_times);
   }
-  std::setlocale(LC_CTYPE, "");  // the character set is all the locale decides here
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const bool utf8 = utf8_locale();
   return isatty(STDIN_FILENO) ? run_terminal(utf8) : run_headless(utf8);
 }

@@ -32,10 +32,14 @@ struct CalculatorRun {
   CalculatorState state;
 };
 
-// The keys all typed ahead, run until ESC or until they run out.
-CalculatorRun run_keys(const std::vector<Key>& keys) {
+// The keys all typed ahead (or each alone, as typed slowly), run until ESC or
+// until they run out.
+CalculatorRun run_keys(const std::vector<Key>& keys, bool slowly = false) {
   ScriptedKeys script;
-  script.type(keys);
+  if (slowly)
+    for (const Key key : keys) script.type(std::vector<Key>{key});
+  else
+    script.type(keys);
   RecordingDisplay display;
   Console console(script, display, [](std::chrono::milliseconds) {});
   Calculator calculator(console);
@@ -57,7 +61,8 @@ bool shows(const Screen& screen, const std::string& text) {
 TEST(Calculator, EveryScreenIsBrightWhiteOnBlack) {
   // The unit question twice, a refusal, every page, both notices, the table.
   const CalculatorRun run = run_keys(
-      key_script({"x\ri\r1abc\r145\r260\r3.75\r6 a c r h 7 33e38\r21e-30\r6 ", kKeyF1, "\x1b"}));
+      key_script({"x\ri\r1abc\r145\r260\r3.75\r6 a c r h 7 33e38\r21e-30\r6 ", kKeyF1, "\x1b"}),
+      true);
   for (const char* text : {"ENTER 'm' FOR METRIC", "Redo from start", "ZERO THE VALUE",
                            "Email addresses:", "See you at the track", "Thanks for your support",
                            "Items are selected", "AVERAGE LAP SPEED", "RESULT OUT OF RANGE"}) {
@@ -76,7 +81,7 @@ TEST(Calculator, EveryScreenIsBrightWhiteOnBlack) {
 }
 
 TEST(Calculator, TheCursorIsHiddenOutsideAnswers) {
-  const CalculatorRun run = run_keys(key_script({"i\r145\rh 7 1"}));
+  const CalculatorRun run = run_keys(key_script({"i\r145\rh 7 1"}), true);
   int at_menu = 0;
   for (const Screen& screen : run.shown) {
     const bool answering = shows(screen, "? ") && screen.row() >= 10 && screen.row() < 13;
@@ -114,7 +119,29 @@ TEST(Calculator, BellsOfNoticesAndRefusals) {
       {"an Alt chord in an answer", key_script({"i\r1", kKeyAlt}), 1},
       {"an Alt chord at the menu", key_script({"i\r", kKeyAlt}), 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(run_keys(c.keys).bells, c.bells) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(run_keys(c.keys).bells, c.bells) << c.name;
+    EXPECT_EQ(run_keys(c.keys, true).bells, c.bells) << c.name << ", typed slowly";
+  }
+}
+
+// Keys typed ahead paint no screen between them, only the one after the last,
+// the same as typed one at a time; a key typed alone is painted.
+TEST(Calculator, KeysTypedAheadShowOnlyTheLastScreen) {
+  const std::vector<std::vector<Key>> scripts = {
+      key_script({"i\r145\r260\r3.75\r6 "}),
+      key_script({"i\r145\r"}),  // the last key behind typed ones
+      key_script({"i\r1", kKeyUp, "\r2\rh 33e38\r21e-30\r6 "}),
+      key_script({"i\r1", kKeyLeft, kKeyLeft, "9", kKeyHome, kKeyDel, "\r7 a "}),
+  };
+  for (const std::vector<Key>& keys : scripts) {
+    const CalculatorRun ahead = run_keys(keys);
+    const CalculatorRun slowly = run_keys(keys, true);
+    ASSERT_EQ(ahead.shown.size(), 2u) << "the first screen, then the last";
+    EXPECT_EQ(ahead.shown.back(), slowly.shown.back());
+    EXPECT_EQ(ahead.bells, slowly.bells);
+    EXPECT_GE(slowly.shown.size(), keys.size() / 2) << "typed slowly, keys are painted";
+  }
 }
 
 TEST(Calculator, TypedGlyphsAreNoMenuKeys) {

@@ -166,6 +166,32 @@ TEST(HeadlessRun, GlyphsInUtf8AndCodesOutsideIt) {
   EXPECT_NE(latin.output.find("LAP TIME IN seconds? \xce\x98"), std::string::npos);
 }
 
+// The character set comes from the first of LC_ALL, LC_CTYPE and LANG that is
+// set and not empty; a locale that is not installed is the C locale.
+TEST(HeadlessRun, TheLocaleIsTakenAsTheCLibraryTakesIt) {
+  struct Case {
+    const char* environment;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"-u LC_ALL -u LC_CTYPE LANG=C.UTF-8", true},
+      {"-u LC_ALL LC_CTYPE=C.UTF-8 LANG=C", true},
+      {"LC_ALL= LC_CTYPE= LANG=C.UTF-8", true},
+      {"-u LC_ALL LC_CTYPE=C LANG=C.UTF-8", false},
+      {"LC_ALL=POSIX LANG=C.UTF-8", false},
+      {"-u LC_ALL -u LC_CTYPE -u LANG", false},
+      {"-u LC_CTYPE -u LANG LC_ALL=xx_NOWHERE.UTF-8", false},
+  };
+  for (const Case& c : cases) {
+    const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, "i\r1\xc3\xa9", c.environment);
+    // é in UTF-8 is é again; elsewhere its two bytes are codes 195 and 169, ├ and ⌐.
+    EXPECT_NE(run.output.find(c.utf8 ? "seconds? \xc3\xa9" : "seconds? \xe2\x94\x9c\xe2\x8c\x90"),
+              std::string::npos)
+        << c.environment << "\n"
+        << run.output;
+  }
+}
+
 // Bytes that are no keys type nothing, at the menu or in an answer: terminal
 // replies, focus reports, an over-long sequence, overlong UTF-8, a flood.
 TEST(HeadlessRun, TerminalRepliesAndBrokenCharactersTypeNothing) {

@@ -165,7 +165,7 @@ TEST(PromptedInput, TypedAheadCharactersGoInSixteenAtATime) {
   fast.screen().set_cursor(10, 1);
   fast.keys.type(std::string(40, '1'));
   EXPECT_THROW(ask_number(fast.console, kPrompt), ScriptEnded);
-  EXPECT_EQ(fast.console.display_updates(), 4);  // the prompt, then 16 + 16 + 8
+  EXPECT_EQ(fast.console.display_updates(), 2);  // the prompt, then the last of 16 + 16 + 8
   EXPECT_EQ(fast.screen(), slow.screen());
 }
 

@@ -27,6 +27,7 @@ TerminalCapabilities xterm_like(int colors = 256, bool bce = true) {
   c.cuu1 = "\x1b[A";
   c.cr = std::string(1, '\r');
   c.clear = "\x1b[H\x1b[2J";
+  c.ed = "\x1b[J";
   c.el = "\x1b[K";
   c.sgr0 = "\x1b[m";
   c.bold = "\x1b[1m";
@@ -40,7 +41,6 @@ TerminalCapabilities xterm_like(int colors = 256, bool bce = true) {
   c.ss = "\x1b[%p1%d q";
   c.colors = colors;
   c.bce = bce;
-  c.msgr = true;
   c.am = true;
   c.xenl = true;
   return c;
@@ -49,8 +49,12 @@ TerminalCapabilities xterm_like(int colors = 256, bool bce = true) {
 // Just enough of a terminal to replay what the painter sends for the entry above.
 class FakeTerminal {
  public:
-  FakeTerminal(int rows, int columns, bool bce)
-      : rows_(rows), columns_(columns), bce_(bce), cells_(rows * columns) {}
+  // `xenl` false: writing the last column wraps at once, and on the bottom row
+  // scrolls the whole terminal.
+  FakeTerminal(int rows, int columns, bool bce, bool xenl = true)
+      : rows_(rows), columns_(columns), bce_(bce), xenl_(xenl), cells_(rows * columns) {
+    for (Shown& cell : cells_) cell.character = '#';  // what was there before
+  }
 
   void feed(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -137,9 +141,9 @@ class FakeTerminal {
       case 'K':
         for (int x = column_; x < columns_; ++x) erase(row_, x);
         break;
-      case 'J':
-        for (int y = 0; y < rows_; ++y)
-          for (int x = 0; x < columns_; ++x) erase(y, x);
+      case 'J':  // 2: all; otherwise from the cursor on
+        for (int y = p[0] == 2 ? 0 : row_; y < rows_; ++y)
+          for (int x = p[0] == 2 || y > row_ ? 0 : column_; x < columns_; ++x) erase(y, x);
         break;
       case 'm':
         for (size_t k = 0; k < p.size(); ++k) {
@@ -176,14 +180,24 @@ class FakeTerminal {
     Shown cell = pen_;
     cell.character = c;
     cells_[row_ * columns_ + column_] = cell;
-    if (column_ == columns_ - 1)
-      pending_ = true;
-    else
+    if (column_ < columns_ - 1) {
       ++column_;
+    } else if (xenl_) {
+      pending_ = true;
+    } else {
+      column_ = 0;
+      if (row_ < rows_ - 1) {
+        ++row_;
+      } else {
+        cells_.erase(cells_.begin(), cells_.begin() + columns_);
+        cells_.resize(cells_.size() + static_cast<size_t>(columns_));
+      }
+    }
   }
 
   int rows_, columns_;
   bool bce_;
+  bool xenl_;
   std::vector<Shown> cells_;
   int row_ = 0, column_ = 0;
   bool pending_ = false;
@@ -196,9 +210,13 @@ constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // What the terminal shows is what the screen holds: characters, and colours
 // (a blank only shows its background).
-::testing::AssertionResult shows(const FakeTerminal& t, const Screen& s, int rows, int colors) {
+// `unwritable_corner`: the terminal's bottom right cell cannot be written
+// without scrolling (am without xenl), so it is not held against the painter.
+::testing::AssertionResult shows(const FakeTerminal& t, const Screen& s, int rows, int colors,
+                                 bool unwritable_corner = false, int columns = Screen::kColumns) {
   for (int row = 1; row <= std::min(rows, Screen::kRows); ++row)
     for (int column = 1; column <= Screen::kColumns; ++column) {
+      if (unwritable_corner && row == rows && column == columns) continue;
       const Cell& cell = s.cell(row, column);
       const FakeTerminal::Shown& shown = t.at(row, column);
       const char32_t wanted = cell.code == 0 ? U' ' : glyph_of(cell.code);
@@ -232,30 +250,66 @@ Screen main_like() {
 
 // Random edits as pages and answers make them, each shown as the program shows it.
 TEST(ScreenPainter, WhatIsShownIsTheScreenAfterEveryUpdate) {
+  // Trimmed entries make the painter take the ways a full one never needs.
+  const auto trimmed = [](TerminalCapabilities c, auto trim) {
+    // Absolute moves made dear (numbers written with three digits), so that
+    // the relative ones are taken.
+    c.cup = "\x1b[%i%p1%03d;%p2%03dH";
+    trim(c);
+    return c;
+  };
+  const auto no_wrap_at_once = [](TerminalCapabilities c) {
+    c.xenl = false;
+    return c;
+  };
   struct Case {
     const char* name;
-    int colors;
-    bool bce;
+    TerminalCapabilities caps;
     int rows, columns;
   };
   const Case cases[] = {
-      {"256 colours, background erase", 256, true, 25, 80},
-      {"no background erase (tmux, screen)", 256, false, 25, 80},
-      {"eight colours: bright is bold", 8, true, 25, 80},
-      {"a larger terminal", 256, true, 30, 100},
-      {"24 rows: row 25 is not shown", 256, true, 24, 80},
+      {"256 colours, background erase", xterm_like(256, true), 25, 80},
+      {"no background erase (tmux, screen)", xterm_like(256, false), 25, 80},
+      {"eight colours: bright is bold", xterm_like(8, true), 25, 80},
+      {"a larger terminal", xterm_like(256, true), 30, 100},
+      {"24 rows: row 25 is not shown", xterm_like(256, true), 24, 80},
+      {"no column move and no way back: carriage return, then forward",
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.hpa = c.cub = c.cub1 = ""; }), 25, 80},
+      {"forward one column at a time only",
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.hpa = c.cub = c.cuf = ""; }), 25, 80},
+      {"no row move: up and down",
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.vpa = ""; }), 25, 80},
+      {"no row move, one row at a time only",
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.vpa = c.cuu = c.cud = ""; }), 25, 80},
+      {"am without xenl, no background erase", no_wrap_at_once(xterm_like(256, false)), 25, 80},
+      {"am without xenl, 24 rows, eight colours", no_wrap_at_once(xterm_like(8, false)), 24, 80},
+      {"am without xenl, background erase", no_wrap_at_once(xterm_like(256, true)), 25, 80},
+      {"no clear: home, then erase below",
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.clear = ""; }), 25, 80},
+      {"no clear, no erase below: each row erased",
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.clear = c.ed = ""; }), 30, 100},
+      {"no clear, no background erase",
+       no_wrap_at_once(
+           trimmed(xterm_like(256, false), [](TerminalCapabilities& c) { c.clear = ""; })),
+       25, 80},
+      {"no clear and no erasing at all",
+       trimmed(xterm_like(), [](TerminalCapabilities& c) { c.clear = c.ed = c.el = ""; }), 25, 80},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScreenPainter painter(xterm_like(c.colors, c.bce), true);
+    ScreenPainter painter(c.caps, true);
     painter.set_size(c.rows, c.columns);
-    FakeTerminal terminal(c.rows, c.columns, c.bce);
+    FakeTerminal terminal(c.rows, c.columns, c.caps.bce, c.caps.xenl);
+    const bool corner = c.caps.am && !c.caps.xenl;
+    const auto check = [&](const Screen& s) {
+      return shows(terminal, s, c.rows, c.caps.colors, corner, c.columns);
+    };
     std::mt19937 random(7);
     Screen shown = main_like();
     std::string out;
     painter.paint(shown, nullptr, out);
     terminal.feed(out);
-    ASSERT_TRUE(shows(terminal, shown, c.rows, c.colors));
+    ASSERT_TRUE(check(shown));
     for (int update = 0; update < 400; ++update) {
       Screen next = shown;
       const int edits = 1 + static_cast<int>(random() % 4);
@@ -289,9 +343,15 @@ TEST(ScreenPainter, WhatIsShownIsTheScreenAfterEveryUpdate) {
         }
       }
       out.clear();
+      if (update % 50 == 49) {
+        // Shrunk below 80x24 and grown back: the size message, then all again.
+        painter.set_size(20, 70);
+        painter.paint(next, &shown, out);
+        painter.set_size(c.rows, c.columns);
+      }
       painter.paint(next, &shown, out);
       terminal.feed(out);
-      ASSERT_TRUE(shows(terminal, next, c.rows, c.colors)) << "update " << update;
+      ASSERT_TRUE(check(next)) << "update " << update;
       shown = next;
     }
   }
@@ -394,6 +454,30 @@ TEST(ScreenPainter, TooSmallShowsTheSizesThenDrawsAllAgain) {
   EXPECT_NE(out.find("HALVORN DRELLIX"), std::string::npos) << "the whole screen again";
 }
 
+// Whatever size a terminal claims, a full draw is the program's screen.
+TEST(ScreenPainter, AHugeTerminalGetsTheScreenNotItsWholeArea) {
+  struct Case {
+    const char* name;
+    bool bce;
+    int rows, columns;
+  };
+  const Case cases[] = {
+      {"65535x65535", true, 65535, 65535},
+      {"65535x65535 without background erase", false, 65535, 65535},
+      {"5000x5000 without background erase", false, 5000, 5000},
+      {"5000 rows of 80 without background erase", false, 5000, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenPainter painter(xterm_like(256, c.bce), true);
+    painter.set_size(c.rows, c.columns);
+    std::string out;
+    painter.paint(main_like(), nullptr, out);
+    EXPECT_LT(out.size(), 3000u);
+    EXPECT_NE(out.find("HALVORN DRELLIX"), std::string::npos);
+  }
+}
+
 TEST(ScreenPainter, WithoutXenlTheBottomRightCellIsNeverWritten) {
   TerminalCapabilities caps = xterm_like();
   caps.xenl = false;  // writing there would scroll the whole terminal
@@ -420,6 +504,45 @@ TEST(ScreenPainter, WithoutUtf8GlyphsShowAsQuestionMarks) {
   out.clear();
   painter.paint(next, &screen, out);
   EXPECT_EQ(out, "?");
+}
+
+// The cursor alone moved: the bytes are the move, the cheapest the entry has.
+TEST(ScreenPainter, EachMoveTakesTheCheapestWay) {
+  TerminalCapabilities no_back = xterm_like();
+  no_back.cup = "\x1b[%i%p1%03d;%p2%03dH";
+  no_back.hpa = no_back.cub = no_back.cub1 = no_back.vpa = "";
+  struct Case {
+    const char* name;
+    const TerminalCapabilities caps;
+    int from_row, from_column, to_row, to_column;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"two blanks written again", xterm_like(), 15, 40, 15, 42, "  "},
+      {"one row up", xterm_like(), 15, 40, 14, 40, "\x1b[A"},
+      {"one row down", xterm_like(), 15, 40, 16, 40, "\n"},
+      {"one column back", xterm_like(), 15, 40, 15, 39, "\b"},
+      {"to the first column", xterm_like(), 15, 40, 15, 1, "\r"},
+      {"far along the row", xterm_like(), 15, 40, 15, 70, "\x1b[70G"},
+      {"far up the column", xterm_like(), 15, 40, 5, 40, "\x1b[5d"},
+      {"elsewhere", xterm_like(), 15, 40, 3, 70, "\x1b[3;70H"},
+      {"back, without a way back", no_back, 15, 40, 15, 3, "\r\x1b[2C"},
+      {"up, without a row move", no_back, 15, 40, 9, 40, "\x1b[6A"},
+      {"up and back", no_back, 15, 40, 13, 2, "\x1b[2A\r\x1b[1C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenPainter painter(c.caps, true);
+    Screen from = main_like();
+    from.set_cursor(c.from_row, c.from_column);
+    std::string out;
+    painter.paint(from, nullptr, out);
+    Screen to = from;
+    to.set_cursor(c.to_row, c.to_column);
+    out.clear();
+    painter.paint(to, &from, out);
+    EXPECT_EQ(out, c.bytes);
+  }
 }
 
 }  // namespace

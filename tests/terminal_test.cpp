@@ -598,10 +598,13 @@ TEST(TerminalStalled, EndingSignalsStillEndTheProgram) {
     run.read_until("ENGLISH??");
     run.send("i\r");
     run.read_until("(ESC) QUIT");
-    std::string pages;
-    for (int i = 0; i < 300; ++i) pages += "h ";  // far more screens than the terminal holds
-    run.send(pages);
+    // Far more screens than the terminal holds, each key alone so that each is
+    // painted (keys typed ahead paint only the last screen).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int i = 0; i < 600 && run.blocked_in() != 1; ++i) {
+      run.send(i % 2 == 0 ? "h" : " ");
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
     while (run.blocked_in() != 1 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(run.blocked_in(), 1) << "the program should be stuck writing";

@@ -34,7 +34,7 @@ int Calculator::run() {
     if (next == Next::kMainLoop) draw_main_screen(screen, state_);
     if (key == kEscape) break;
   }
-  console_.present();  // the main screen as it stood before the final clear
+  console_.present_now();  // the main screen as it stood before the final clear
   screen.clear();
   return 0;
 }

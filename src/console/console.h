@@ -24,14 +24,19 @@ class Console {
 
   // Queued and delivered with the next display update.
   void bell() { ++pending_bells_; }
-  // Shows the screen if it changed since it was last shown, and rings any bells.
+  // Shows the screen if it changed since it was last shown, and rings any bells;
+  // while a key is waiting nothing is shown: the screen after the last key of
+  // a burst is the one the user sees, and it is shown at once.
   void present();
+  // The same whatever is waiting: a screen that must be seen before anything
+  // else happens (the break's notice, the last screen).
+  void present_now();
   // Shows what was last shown again, in full (the display lost it).
   void redraw();
   // What the display shows: the one record of it.
   const Screen& shown() const { return shown_; }
 
-  Key wait_key();  // shows the screen first
+  Key wait_key();  // shows the screen first, unless a key is waiting
   std::optional<Key> poll_key() { return keys_.poll_key(); }
   bool key_waiting() { return keys_.key_waiting(); }
   void discard_waiting_keys() { keys_.discard_waiting_keys(); }
@@ -42,6 +47,9 @@ class Console {
   int bells_rung() const { return bells_rung_; }
 
  private:
+  // Whether the screen differs from what the display shows.
+  bool changed() const;
+
   KeySource& keys_;
   Display& display_;
   Sleeper sleep_;

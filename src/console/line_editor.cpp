@@ -56,7 +56,8 @@ LineEditor::Outcome LineEditor::edit() {
         group += static_cast<char>(character_code(*next));
       }
       put_group(group);
-      console_.present();  // one display update per group
+      // One display update per group, none while the key after it is held.
+      if (!held_key_) console_.present();
       continue;
     }
     const Step step = carry_out(key);

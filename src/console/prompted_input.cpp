@@ -17,14 +17,14 @@ namespace {
   screen.write("*Break*");
   screen.end_line();
   screen.write("Press any key to return to system");
-  console.present();
+  console.present_now();
   console.pause(kBreakPause);  // so that keys typed ahead do not end it unseen
   console.discard_waiting_keys();
   console.wait_key();
   console.discard_waiting_keys();
   screen.end_line();
   screen.set_cursor_visible(true);
-  console.present();
+  console.present_now();
   throw ProgramExit{0};
 }
 

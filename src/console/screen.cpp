@@ -37,6 +37,7 @@ void Screen::write_line(std::string_view text) {
 void Screen::put(uint8_t code) {
   if (column_ > kColumns) end_line();
   cells_[index(row_, column_)] = Cell{code, foreground_, background_};
+  mark(row_, row_);
   ++column_;
 }
 
@@ -48,6 +49,7 @@ void Screen::put(std::string_view text) {
     Cell* cell = &cells_[index(row_, column_)];
     for (size_t i = 0; i < count; ++i)
       cell[i] = Cell{static_cast<uint8_t>(text[i]), foreground_, background_};
+    mark(row_, row_);
     column_ += static_cast<int>(count);
     text.remove_prefix(count);
   }
@@ -60,6 +62,7 @@ void Screen::end_line() {
     return;
   }
   std::copy(cells_.begin() + kColumns, cells_.begin() + kScrollRows * kColumns, cells_.begin());
+  mark(1, kScrollRows);
   blank_row(kScrollRows);
   row_ = kScrollRows;
   ++scrolls_;
@@ -78,10 +81,43 @@ std::string Screen::row_text(int row) const {
 }
 
 bool Screen::operator==(const Screen& other) const {
-  return std::memcmp(cells_.data(), other.cells_.data(), sizeof cells_) == 0 &&
-         row_ == other.row_ && column_ == other.column_ && foreground_ == other.foreground_ &&
+  return std::memcmp(cells_.data(), other.cells_.data(), sizeof cells_) == 0 && same_state(other);
+}
+
+bool Screen::same_state(const Screen& other) const {
+  return row_ == other.row_ && column_ == other.column_ && foreground_ == other.foreground_ &&
          background_ == other.background_ && function_key_line_ == other.function_key_line_ &&
          cursor_visible_ == other.cursor_visible_ && cursor_shape_ == other.cursor_shape_;
+}
+
+bool Screen::same_in(const Screen& other, uint32_t rows) const {
+  if (!same_state(other)) return false;
+  for (int row = 1; row <= kRows; ++row)
+    if ((rows & bit(row)) != 0 && !same_row(other, row)) return false;
+  return true;
+}
+
+void Screen::take_from(const Screen& other, uint32_t rows) {
+  for (int row = 1; row <= kRows;) {
+    if ((rows & bit(row)) == 0) {
+      ++row;
+      continue;
+    }
+    // A run of rows in one copy.
+    int end = row;
+    while (end < kRows && (rows & bit(end + 1)) != 0) ++end;
+    std::copy(other.cells_.begin() + index(row, 1), other.cells_.begin() + index(end, 1) + kColumns,
+              cells_.begin() + index(row, 1));
+    row = end + 1;
+  }
+  row_ = other.row_;
+  column_ = other.column_;
+  foreground_ = other.foreground_;
+  background_ = other.background_;
+  function_key_line_ = other.function_key_line_;
+  cursor_visible_ = other.cursor_visible_;
+  cursor_shape_ = other.cursor_shape_;
+  scrolls_ = other.scrolls_;
 }
 
 bool Screen::same_row(const Screen& other, int row) const {
@@ -94,6 +130,8 @@ void Screen::blank_row(int row) { fill_blank(index(row, 1), kColumns); }
 void Screen::fill_blank(int first, int count) {
   // One cell set, then copied in doubling blocks: a few memcpy calls, not a
   // loop over three-byte cells.
+  if (count <= 0) return;
+  mark(first / kColumns + 1, (first + count - 1) / kColumns + 1);
   Cell* cells = cells_.data() + first;
   cells[0] = Cell{' ', foreground_, background_};
   for (int done = 1; done < count;) {

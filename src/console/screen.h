@@ -69,8 +69,22 @@ class Screen {
   // Whether one row's cells are the same in both.
   bool same_row(const Screen& other, int row) const;
 
+  // The rows written since the mark was last cleared (bit 0: row 1), so that
+  // a screen kept as shown is compared and copied only where it may differ.
+  uint32_t written_rows() const { return written_rows_; }
+  void clear_written_rows() { written_rows_ = 0; }
+  // Whether `other` is this screen where `rows` says and everywhere else but
+  // for cells (cursor, colours, modes).
+  bool same_in(const Screen& other, uint32_t rows) const;
+  // Takes `rows` and everything but cells from `other`; the mark is kept.
+  void take_from(const Screen& other, uint32_t rows);
+
  private:
   static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
+  static uint32_t bit(int row) { return uint32_t{1} << (row - 1); }
+  // Rows `first` to `last` written.
+  void mark(int first, int last) { written_rows_ |= (bit(last) << 1) - bit(first); }
+  bool same_state(const Screen& other) const;
   void blank_row(int row);
   // `count` cells from index `first` blank in the current colours.
   void fill_blank(int first, int count);
@@ -85,6 +99,7 @@ class Screen {
   bool cursor_visible_ = false;
   CursorShape cursor_shape_ = CursorShape::kUnderline;
   uint64_t scrolls_ = 0;
+  uint32_t written_rows_ = (uint32_t{1} << kRows) - 1;
 };
 
 }  // namespace veltrano

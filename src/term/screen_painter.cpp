@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -20,7 +21,9 @@ constexpr int kAnsiColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // What the terminal shows where nothing of ours is: blanks, light grey on black.
 constexpr Cell kFill{' ', 7, 0};
 
-// A gap longer than this is never rewritten to move the cursor across it.
+// A gap longer than this is never rewritten to move the cursor across it: a
+// move costs at most 8 bytes on the usual terminals (xterm's cup to row 25,
+// column 80), so writing more cells again cannot win, and the weighing stays short.
 constexpr int kLongestRewrite = 8;
 
 // `text` in lines of at most `width`, broken at blanks; only a word longer than
@@ -50,26 +53,13 @@ std::vector<std::string> wrap_at_blanks(std::string_view text, size_t width) {
 // The cost of a way that does not exist.
 constexpr size_t kNoWay = static_cast<size_t>(-1) / 4;
 
-// The cheapest of the ways a move is weighed by, and what it costs.
-template <typename Way>
-struct Cheapest {
-  Way best{};
-  size_t cost = kNoWay;
-  template <typename Length>
-  void consider(Way way, bool possible, Length length) {
-    if (!possible) return;
-    const size_t weighed = length();
-    if (weighed < cost) {
-      best = way;
-      cost = weighed;
-    }
-  }
-};
-
-std::string repeated(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
+// The cheapest of `ways` that is possible; nullptr when none is.
+template <size_t N>
+const auto* cheapest(const auto(&ways)[N]) {
+  const auto* best = static_cast<decltype(&ways[0])>(nullptr);
+  for (const auto& way : ways)
+    if (way.possible && (best == nullptr || way.cost() < best->cost())) best = &way;
+  return best;
 }
 
 }  // namespace
@@ -89,6 +79,7 @@ TerminalCapabilities TerminalCapabilities::current() {
   c.cuu1 = terminfo_string("cuu1");
   c.cr = terminfo_string("cr");
   c.clear = terminfo_string("clear");
+  c.ed = terminfo_string("ed");
   c.el = terminfo_string("el");
   c.sgr0 = terminfo_string("sgr0");
   c.bold = terminfo_string("bold");
@@ -101,16 +92,26 @@ TerminalCapabilities TerminalCapabilities::current() {
   const int colors = tigetnum("colors");
   c.colors = c.setaf.empty() || c.setab.empty() || colors < 8 ? 0 : colors;
   c.bce = tigetflag("bce") > 0;
-  c.msgr = tigetflag("msgr") > 0;
   c.am = tigetflag("am") > 0;
   c.xenl = tigetflag("xenl") > 0;
   return c;
 }
 
+const std::string& ScreenPainter::Strings::operator()(int parameter) {
+  if (capability_.empty()) return capability_;
+  if (parameter < 0 || parameter >= limit_) {
+    beyond_ = with_parameters(capability_, parameter);
+    return beyond_;
+  }
+  if (made_.empty()) made_.resize(static_cast<size_t>(limit_));
+  std::string& text = made_[static_cast<size_t>(parameter)];
+  if (text.empty()) text = with_parameters(capability_, parameter);
+  return text;
+}
+
 ScreenPainter::ScreenPainter(TerminalCapabilities capabilities, bool utf8)
     : caps_(std::move(capabilities)),
       utf8_(utf8),
-      cup_(caps_.cup, Screen::kRows, Screen::kColumns),
       hpa_(caps_.hpa, Screen::kColumns),
       vpa_(caps_.vpa, Screen::kRows),
       cuf_(caps_.cuf, Screen::kColumns),
@@ -194,22 +195,56 @@ void ScreenPainter::paint_size_message(std::string& out) {
 void ScreenPainter::paint_fill(const Cell& pen, std::string& out) {
   if (!pen_ && caps_.colors == 0) out += caps_.sgr0;
   set_pen(pen, out);
-  out += caps_.clear;
-  at_ = Position{1, 1};
-  if (caps_.colors == 0 || caps_.bce) return;
-  // Erasing gives the terminal's own background here: blanks are written instead.
-  for (int row = 1; row <= rows_; ++row) {
+  // Only what the program shows is filled: a terminal may claim any size.
+  const int fill_rows = std::min(rows_, Screen::kRows);
+  const int fill_columns = std::min(columns_, Screen::kColumns);
+  const bool erases_in_pen = caps_.colors == 0 || caps_.bce;
+  if (!caps_.clear.empty()) {
+    out += caps_.clear;
+    at_ = Position{1, 1};
+    if (erases_in_pen) return;
+  } else if (erases_in_pen && !caps_.ed.empty()) {
+    move_to(1, 1, nullptr, out);
+    out += caps_.ed;
+    return;
+  } else if (erases_in_pen && !caps_.el.empty()) {
+    for (int row = 1; row <= fill_rows; ++row) {
+      move_to(row, 1, nullptr, out);
+      out += caps_.el;
+    }
+    return;
+  }
+  // Erasing gives the terminal's own background here, or there is no erasing:
+  // blanks are written instead.
+  for (int row = 1; row <= fill_rows; ++row) {
     move_to(row, 1, nullptr, out);
-    const bool last_row = row == rows_;
-    const int count = last_row && caps_.am && !caps_.xenl ? columns_ - 1 : columns_;
-    out.append(static_cast<size_t>(count), ' ');
+    // Writing the bottom right cell would scroll the whole terminal.
+    const bool corner = row == rows_ && fill_columns == columns_ && caps_.am && !caps_.xenl;
+    out.append(static_cast<size_t>(corner ? fill_columns - 1 : fill_columns), ' ');
     at_.reset();
   }
 }
 
 void ScreenPainter::paint_row(const Screen& now, const Screen* before, int row, std::string& out) {
   const auto old = [&](int column) { return before ? before->cell(row, column) : kFill; };
-  for (int column = 1; column <= Screen::kColumns; ++column) {
+  int first = 1;
+  int last = Screen::kColumns;
+  if (before != nullptr) {
+    // Cells the same to the byte look the same: only the span between the first
+    // and the last that differ is looked at cell by cell.
+    const Cell* was = &before->cell(row, 1);
+    const Cell* is = &now.cell(row, 1);
+    constexpr int kBlock = 8;
+    while (first + kBlock - 1 <= last &&
+           std::memcmp(was + first - 1, is + first - 1, kBlock * sizeof(Cell)) == 0)
+      first += kBlock;
+    while (first <= last && was[first - 1] == is[first - 1]) ++first;
+    while (last - kBlock + 1 >= first &&
+           std::memcmp(was + last - kBlock, is + last - kBlock, kBlock * sizeof(Cell)) == 0)
+      last -= kBlock;
+    while (last >= first && was[last - 1] == is[last - 1]) --last;
+  }
+  for (int column = first; column <= last; ++column) {
     const Cell& cell = now.cell(row, column);
     if (same_look(old(column), cell)) continue;
     // The rest of the row blank: erased at once when that is shorter.
@@ -243,94 +278,57 @@ void ScreenPainter::paint_row(const Screen& now, const Screen* before, int row, 
 size_t ScreenPainter::horizontal(int from, int to, std::string* out) {
   if (from == to) return 0;
   const int n = std::abs(to - from);
-  enum Way { kNone, kHpa, kCuf, kCuf1, kCub, kCub1, kCr, kCrCuf };
-  Cheapest<Way> cheapest;
-  const auto consider = [&](Way way, bool possible, auto length) {
-    cheapest.consider(way, possible, length);
+  const bool forward = to > from;
+  // Moves within the screen: every parameter is below the limits, each string kept.
+  const Way ways[] = {
+      {!hpa_.empty(), {}, hpa_(to - 1)},
+      {forward && !cuf_.empty(), {}, cuf_(n)},
+      {forward && !caps_.cuf1.empty() && n <= 4, {}, caps_.cuf1, n},
+      {!forward && !cub_.empty(), {}, cub_(n)},
+      {!forward && !caps_.cub1.empty() && n <= 4, {}, caps_.cub1, n},
+      {!caps_.cr.empty() && to == 1, caps_.cr, {}},
+      {!caps_.cr.empty() && to > 1 && !cuf_.empty(), caps_.cr, cuf_(to - 1)},
   };
-  consider(kHpa, !hpa_.empty(), [&] { return hpa_(to - 1).size(); });
-  if (to > from) {
-    consider(kCuf, !cuf_.empty(), [&] { return cuf_(n).size(); });
-    consider(kCuf1, !caps_.cuf1.empty() && n <= 4, [&] { return caps_.cuf1.size() * n; });
-  } else {
-    consider(kCub, !cub_.empty(), [&] { return cub_(n).size(); });
-    consider(kCub1, !caps_.cub1.empty() && n <= 4, [&] { return caps_.cub1.size() * n; });
-  }
-  consider(kCr, !caps_.cr.empty() && to == 1, [&] { return caps_.cr.size(); });
-  consider(kCrCuf, !caps_.cr.empty() && to > 1 && !cuf_.empty(),
-           [&] { return caps_.cr.size() + cuf_(to - 1).size(); });
-  if (out == nullptr) return cheapest.cost;
-  switch (cheapest.best) {
-    case kHpa:
-      *out += hpa_(to - 1);
-      break;
-    case kCuf:
-      *out += cuf_(n);
-      break;
-    case kCuf1:
-      *out += repeated(caps_.cuf1, n);
-      break;
-    case kCub:
-      *out += cub_(n);
-      break;
-    case kCub1:
-      *out += repeated(caps_.cub1, n);
-      break;
-    case kCr:
-      *out += caps_.cr;
-      break;
-    case kCrCuf:
-      *out += caps_.cr + cuf_(to - 1);
-      break;
-    case kNone:
-      break;
-  }
-  return cheapest.cost;
+  return take(cheapest(ways), out);
 }
 
 size_t ScreenPainter::vertical(int from, int to, std::string* out) {
   if (from == to) return 0;
   const int n = std::abs(to - from);
-  enum Way { kNone, kVpa, kCud, kCud1, kCuu, kCuu1 };
-  Cheapest<Way> cheapest;
-  const auto consider = [&](Way way, bool possible, auto length) {
-    cheapest.consider(way, possible, length);
+  const bool down = to > from;
+  const Way ways[] = {
+      {!vpa_.empty(), {}, vpa_(to - 1)},
+      {down && !cud_.empty(), {}, cud_(n)},
+      {down && !caps_.cud1.empty() && n <= 4, {}, caps_.cud1, n},
+      {!down && !cuu_.empty(), {}, cuu_(n)},
+      {!down && !caps_.cuu1.empty() && n <= 4, {}, caps_.cuu1, n},
   };
-  consider(kVpa, !vpa_.empty(), [&] { return vpa_(to - 1).size(); });
-  if (to > from) {
-    consider(kCud, !cud_.empty(), [&] { return cud_(n).size(); });
-    consider(kCud1, !caps_.cud1.empty() && n <= 4, [&] { return caps_.cud1.size() * n; });
-  } else {
-    consider(kCuu, !cuu_.empty(), [&] { return cuu_(n).size(); });
-    consider(kCuu1, !caps_.cuu1.empty() && n <= 4, [&] { return caps_.cuu1.size() * n; });
+  return take(cheapest(ways), out);
+}
+
+size_t ScreenPainter::take(const Way* way, std::string* out) {
+  if (way == nullptr) return kNoWay;
+  if (out != nullptr) {
+    *out += way->prefix;
+    for (int i = 0; i < way->times; ++i) *out += way->step;
   }
-  if (out == nullptr) return cheapest.cost;
-  switch (cheapest.best) {
-    case kVpa:
-      *out += vpa_(to - 1);
-      break;
-    case kCud:
-      *out += cud_(n);
-      break;
-    case kCud1:
-      *out += repeated(caps_.cud1, n);
-      break;
-    case kCuu:
-      *out += cuu_(n);
-      break;
-    case kCuu1:
-      *out += repeated(caps_.cuu1, n);
-      break;
-    case kNone:
-      break;
-  }
-  return cheapest.cost;
+  return way->cost();
+}
+
+size_t ScreenPainter::cup_length(int row, int column) {
+  if (row < 0 || row >= Screen::kRows || column < 0 || column >= Screen::kColumns)
+    return with_parameters(caps_.cup, row, column).size();
+  if (cup_lengths_.empty()) cup_lengths_.resize(Screen::kRows * Screen::kColumns);
+  unsigned char& length = cup_lengths_[static_cast<size_t>(row * Screen::kColumns + column)];
+  if (length == 0)
+    length = static_cast<unsigned char>(with_parameters(caps_.cup, row, column).size());
+  return length;
 }
 
 void ScreenPainter::move_to(int row, int column, const Screen* now, std::string& out) {
   if (at_ && at_->row == row && at_->column == column) return;
   enum Way { kAbsolute, kRelative, kRewrite } best = kAbsolute;
-  size_t cost = cup_.length(row - 1, column - 1);
+  size_t cost = cup_length(row - 1, column - 1);
   if (at_) {
     const size_t across = horizontal(at_->column, column, nullptr);
     const size_t down = vertical(at_->row, row, nullptr);
@@ -353,7 +351,7 @@ void ScreenPainter::move_to(int row, int column, const Screen* now, std::string&
   }
   switch (best) {
     case kAbsolute:
-      out += cup_(row - 1, column - 1);
+      out += with_parameters(caps_.cup, row - 1, column - 1);
       break;
     case kRelative:
       vertical(at_->row, row, &out);

@@ -5,6 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "console/screen.h"
 #include "term/terminfo.h"
@@ -14,11 +17,11 @@ namespace veltrano {
 // What drawing needs from the terminal's terminfo entry.
 struct TerminalCapabilities {
   std::string cup, hpa, vpa, cuf, cuf1, cub, cub1, cud, cud1, cuu, cuu1, cr;
-  std::string clear, el, sgr0, bold, setaf, setab;
+  // Without clear, the screen is cleared by a move home and ed, or el on each row.
+  std::string clear, ed, el, sgr0, bold, setaf, setab;
   std::string civis, cnorm, cvvis, ss;  // ss: DECSCUSR-like, with one parameter
   int colors = 0;
   bool bce = false;   // erasing fills with the current background
-  bool msgr = false;  // the cursor may move while colours are set
   bool am = false;    // writing the last column wraps...
   bool xenl = false;  // ...only with the next character
   // From the entry setupterm loaded.
@@ -53,6 +56,31 @@ class ScreenPainter {
     int row;
     int column;
   };
+  // A capability with one parameter, its string for each parameter below a
+  // limit made once: the same few moves and colours are weighed again and again.
+  class Strings {
+   public:
+    Strings(std::string capability, int limit)
+        : capability_(std::move(capability)), limit_(limit) {}
+    bool empty() const { return capability_.empty(); }
+    // Empty when the terminal has no such capability. At or above the limit,
+    // made each time into one shared string.
+    const std::string& operator()(int parameter);
+
+   private:
+    std::string capability_;
+    int limit_;
+    std::vector<std::string> made_;
+    std::string beyond_;
+  };
+  // One way to move along one axis: `prefix` once, then `step` `times` times.
+  struct Way {
+    bool possible;
+    std::string_view prefix;
+    std::string_view step;
+    int times = 1;
+    size_t cost() const { return prefix.size() + step.size() * static_cast<size_t>(times); }
+  };
 
   bool same_look(const Cell& a, const Cell& b) const;
   void paint_fill(const Cell& fill, std::string& out);
@@ -67,10 +95,16 @@ class ScreenPainter {
   // The cheapest way along one axis: its length, appended to `out` when given.
   size_t horizontal(int from, int to, std::string* out);
   size_t vertical(int from, int to, std::string* out);
+  // `way`'s length (beyond any real move's when there is none), appended to
+  // `out` when given.
+  static size_t take(const Way* way, std::string* out);
+  // The absolute move's length, each made once.
+  size_t cup_length(int row, int column);
 
   TerminalCapabilities caps_;
   bool utf8_;
-  ParameterizedString cup_, hpa_, vpa_, cuf_, cub_, cud_, cuu_, setaf_, setab_, ss_;
+  Strings hpa_, vpa_, cuf_, cub_, cud_, cuu_, setaf_, setab_, ss_;
+  std::vector<unsigned char> cup_lengths_;  // by row and column; 0 until made
   int rows_ = Screen::kRows;
   int columns_ = Screen::kColumns;
   bool shown_ = false;                // the terminal shows a screen of ours

@@ -1,0 +1,171 @@
+// Keys faster than the screen and keys one at a time, in a real terminal (a
+// pseudo-terminal with TERM=xterm-256color): the bytes and CPU of a long paste
+// beside the least bytes of its last screen, and CPU per key typed one at a
+// time beside a program that only echoes it, measured in the same run.
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/calculator.h"
+#include "console/console.h"
+#include "console/key_decoder.h"
+#include "console/program_exit.h"
+#include "least_bytes.h"
+#include "pty_program.h"
+#include "realistic_keys.h"
+
+namespace {
+
+using veltrano::bench::PtyProgram;
+using veltrano::bench::split_keys;
+
+// Keys in batches, in-process: the keys of one batch are all waiting at once.
+class Batches : public veltrano::KeySource {
+ public:
+  void add(const std::string& bytes) {
+    veltrano::KeyDecoder decoder(true);
+    std::deque<veltrano::Key> keys;
+    decoder.feed(bytes, keys);
+    decoder.flush(keys);
+    batches_.push_back(keys);
+  }
+  veltrano::Key wait_key() override {
+    if (current_.empty()) {
+      if (batches_.empty()) throw veltrano::ProgramExit{0};
+      current_ = batches_.front();
+      batches_.pop_front();
+    }
+    return *poll_key();
+  }
+  std::optional<veltrano::Key> poll_key() override {
+    if (current_.empty()) return std::nullopt;
+    const veltrano::Key key = current_.front();
+    current_.pop_front();
+    return key;
+  }
+  bool key_waiting() override { return !current_.empty(); }
+  void discard_waiting_keys() override { current_.clear(); }
+
+ private:
+  std::deque<std::deque<veltrano::Key>> batches_;
+  std::deque<veltrano::Key> current_;
+};
+
+// The least bytes of the last update only.
+class LastUpdate : public veltrano::Display {
+ public:
+  void show(const veltrano::Screen& now, const veltrano::Screen* before) override {
+    least = veltrano::bench::least_bytes(before, now, shape_);
+  }
+  void ring_bell() override {}
+  size_t least = 0;
+
+ private:
+  std::optional<veltrano::CursorShape> shape_;
+};
+
+// The least bytes from the screen before `paste` to the one after it.
+size_t least_for_paste(const std::string& before, const std::string& paste) {
+  Batches keys;
+  for (const std::string& k : split_keys(before)) keys.add(k);
+  keys.add(paste);
+  LastUpdate display;
+  veltrano::Console console(keys, display, [](std::chrono::milliseconds) {});
+  try {
+    veltrano::Calculator(console).run();
+  } catch (const veltrano::ProgramExit&) {
+  }
+  return display.least;
+}
+
+// Whole rounds of the realistic keys, at least `count` keys, then two values
+// typed in: the last screen is not the first one.
+std::string paste_of(size_t count) {
+  const std::string last = "3.75\r260\r";
+  std::string paste;
+  while (split_keys(paste + last).size() < count) paste += veltrano::bench::realistic_round();
+  return paste + last;
+}
+
+struct Pasted {
+  size_t bytes;
+  double cpu_seconds;
+};
+
+// The unit question answered, then `paste` as a terminal pastes it: all at
+// once, as fast as the program takes it.
+Pasted pasted(const char* program, const std::string& paste) {
+  PtyProgram run({program}, "xterm-256color");
+  run.drain(400);
+  run.send("i\r");
+  const size_t bytes = run.stream(paste, 4096) + run.drain(300).size();
+  run.send("\x1b");
+  return {bytes, run.finish().cpu_seconds};
+}
+
+// `keys` typed one at a time, each sent once the answer to the one before has
+// come: the program's CPU per key over the typing alone.
+double typed_one_at_a_time(const char* program, const std::string& start,
+                           const std::vector<std::string>& keys, const std::string& end) {
+  PtyProgram run({program}, "xterm-256color");
+  run.drain(400);
+  run.send(start);
+  const long long before = run.cpu_ns();
+  for (const std::string& k : keys) run.send_and_wait(k);
+  const long long after = run.cpu_ns();
+  run.send(end);
+  run.finish();
+  return static_cast<double>(after - before) / 1e3 / static_cast<double>(keys.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s PATH-TO-VELTRANO PATH-TO-ECHO-KEYS\n", argv[0]);
+    return 2;
+  }
+  const char* program = argv[1];
+  const char* echo = argv[2];
+
+  // A paste of 10,000 keys at the menu: entries, calculations, tables, pages.
+  const std::string paste = paste_of(10'000);
+  const size_t keys = split_keys(paste).size();
+  const size_t least = least_for_paste("i\r", paste);
+  Pasted best{0, 1e9};
+  double empty = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    const Pasted p = pasted(program, paste);
+    if (p.cpu_seconds < best.cpu_seconds) best = p;
+    empty = std::min(empty, pasted(program, "").cpu_seconds);
+  }
+  std::printf(
+      "| a paste of %zu keys at the menu: bytes to the terminal / least for its last screen | %zu "
+      "/ "
+      "%zu = %.2fx |\n",
+      keys, best.bytes, least, static_cast<double>(best.bytes) / static_cast<double>(least));
+  std::printf("| CPU per key of that paste in a terminal | %.2f us |\n",
+              (best.cpu_seconds - empty) / static_cast<double>(keys) * 1e6);
+
+  // A digit and Backspace, again and again, typed into an answer one at a time,
+  // against the echo program, in turns.
+  constexpr int kDigits = 1000;
+  std::vector<std::string> digits;
+  for (int i = 0; i < kDigits; ++i) digits.push_back(i % 2 == 0 ? "1" : "\x7f");
+  double ours = 1e9, echoed = 1e9;
+  for (int i = 0; i < 5; ++i) {
+    // Into the lap time's answer, then the answer emptied and taken, and ESC.
+    ours = std::min(ours, typed_one_at_a_time(program, "i\r1", digits, "\x15\r\x1b"));
+    echoed = std::min(echoed, typed_one_at_a_time(echo, "", digits, "\x1b"));
+  }
+  std::printf(
+      "| CPU per key typed one at a time in a terminal (a digit, Backspace) / a program that only "
+      "echoes it | %.1f / %.1f us = %.2fx |\n",
+      ours, echoed, ours / echoed);
+  return 0;
+}
