@@ -89,6 +89,8 @@ bool terminfo_flag(const char* name) { return functions.tigetflag(name) > 0; }
 
 std::string with_parameters(const std::string& capability, int first, int second) {
   if (capability.empty()) return {};
+  // Filling in needs no entry, only the library (capabilities made by hand need it too).
+  if (functions.tiparm == nullptr && !load_terminfo().empty()) return {};
   const char* text = functions.tiparm(capability.c_str(), first, second);
   return text == nullptr ? std::string() : without_padding(text);
 }

@@ -23,7 +23,8 @@ std::string terminfo_string(const char* name);
 // Negative when the entry has no such number.
 int terminfo_number(const char* name);
 bool terminfo_flag(const char* name);
-// `capability` with its parameters; empty when `capability` is.
+// `capability` with its parameters; empty when `capability` is. Loads the
+// library if need be.
 std::string with_parameters(const std::string& capability, int first, int second = 0);
 
 }  // namespace veltrano
