@@ -15,8 +15,7 @@
 namespace veltrano::bench {
 
 // Ends the bench with its usage unless `fine`.
-inline void usage_unless(bool fine, const char* bench,
-                         const char* operands = "PATH-TO-VELTRANO") {
+inline void usage_unless(bool fine, const char* bench, const char* operands = "PATH-TO-VELTRANO") {
   if (fine) return;
   std::fprintf(stderr, "usage: %s %s\n", bench, operands);
   std::exit(2);

@@ -14,8 +14,8 @@
 #include "console/console.h"
 #include "console/key_decoder.h"
 #include "console/program_exit.h"
-#include "least_bytes.h"
 #include "file_run.h"
+#include "least_bytes.h"
 #include "pty_program.h"
 #include "realistic_keys.h"
 

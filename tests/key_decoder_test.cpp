@@ -205,7 +205,8 @@ TEST(KeyDecoder, TheLocaleIsAskedAtTheFirstHighByteOnly) {
     std::deque<Key> keys;
     decoder.feed(c.bytes, keys);
     decoder.flush(keys);
-    EXPECT_EQ(std::vector<Key>(keys.begin(), keys.end()), c.keys) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(std::vector<Key>(keys.begin(), keys.end()), c.keys)
+        << testing::PrintToString(c.bytes);
     EXPECT_EQ(asked, c.asked) << testing::PrintToString(c.bytes);
   }
 }

@@ -40,7 +40,8 @@ std::string unusable_terminal() {
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return "TERM is not set";
   if (const std::string failure = load_terminfo(); !failure.empty())
-    return "the terminfo library cannot be loaded: " + printable_text(failure, kLongestLibraryErrorShown);
+    return "the terminfo library cannot be loaded: " +
+           printable_text(failure, kLongestLibraryErrorShown);
   if (!read_terminfo_entry(STDOUT_FILENO))
     return "unknown terminal type '" + printable_text(term, kLongestTermShown) + "'";
   if (terminfo_string("cup").empty())

@@ -1,7 +1,7 @@
 #include "term/terminfo.h"
 
-#include <dlfcn.h>
 #include <curses.h>
+#include <dlfcn.h>
 #include <term.h>
 
 namespace veltrano {
