@@ -2,10 +2,6 @@
 // ESC O and ESC [ repeated, a UTF-8 lead byte without its rest. Peak resident
 // memory and time, headless and in a terminal, for 10 MB and 100 MB of each
 // (or the sizes given): memory stays flat, time grows in proportion.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "file_run.h"
 #include "pty_program.h"
 
 namespace {
@@ -54,22 +51,10 @@ Cost headless(const char* program, const std::string& unit, size_t size) {
   make_flood(unit, size, put);
   put("\r\x1b");
   lseek(fd, 0, SEEK_SET);
-  const double start = now_seconds();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fd, STDIN_FILENO);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    execl(program, program, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  const double seconds = now_seconds() - start;
+  const veltrano::bench::FileRun run = veltrano::bench::run_with_input(program, fd);
   close(fd);
   unlink(path);
-  return {seconds, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+  return {run.wall_seconds, run.peak_kib, run.status == 0};
 }
 
 Cost in_terminal(const char* program, const std::string& unit, size_t size) {
@@ -89,10 +74,7 @@ Cost in_terminal(const char* program, const std::string& unit, size_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s PATH-TO-VELTRANO [MEGABYTES...]\n", argv[0]);
-    return 2;
-  }
+  veltrano::bench::usage_unless(argc >= 2, argv[0], "PATH-TO-VELTRANO [MEGABYTES...]");
   std::vector<size_t> sizes;
   for (int i = 2; i < argc; ++i) sizes.push_back(std::strtoul(argv[i], nullptr, 10) * 1'000'000);
   if (sizes.empty()) sizes = {10'000'000, 100'000'000};

@@ -2,8 +2,6 @@
 // logs of growing length, and for one very long line. Time should grow with
 // the log's length and memory not at all.
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +10,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "file_run.h"
 
 namespace {
 
@@ -49,25 +49,12 @@ std::string write_log(size_t lines, size_t line_length) {
 }
 
 Answered answer(const char* program, const std::string& log) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open(log.c_str(), O_RDONLY);
-    const int out = open("/dev/null", O_WRONLY);
-    dup2(in, STDIN_FILENO);
-    dup2(out, STDOUT_FILENO);
-    dup2(out, STDERR_FILENO);
-    execl(program, program, "--csv", "--length", "0.75", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  const auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
-  };
+  const int in = open(log.c_str(), O_RDONLY);
+  const veltrano::bench::FileRun run =
+      veltrano::bench::run_with_input(program, in, {"--csv", "--length", "0.75"}, true);
+  close(in);
   // A line too long to be a lap time is refused (status 2), and still answered in bounded memory.
-  return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss,
-          WIFEXITED(status) && WEXITSTATUS(status) <= 2};
+  return {run.cpu_seconds, run.peak_kib, run.status >= 0 && run.status <= 2};
 }
 
 // The least CPU of three runs, to see past a shared machine's noise; the median peak.
@@ -87,10 +74,7 @@ Answered measure(const char* program, const std::string& log) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s PATH-TO-VELTRANO\n", argv[0]);
-    return 2;
-  }
+  veltrano::bench::usage_unless(argc == 2, argv[0]);
   const size_t sizes[] = {10'000, 100'000, 1'000'000};
   const std::string empty_log = write_log(0, 0);
   const Answered empty = measure(argv[1], empty_log);

@@ -1,9 +1,5 @@
 // A whole headless session: CPU per key over a long realistic script, start-up
 // to exit, and peak resident memory.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "file_run.h"
 #include "realistic_keys.h"
 
 namespace {
@@ -23,43 +20,22 @@ struct Run {
   bool ok;
 };
 
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
-
 Run run(const char* program, const std::string& keys) {
   char path[] = "/tmp/veltrano-keys-XXXXXX";
   const int fd = mkstemp(path);
   if (fd < 0 || write(fd, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
     std::abort();
   lseek(fd, 0, SEEK_SET);
-  timespec start{};
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fd, STDIN_FILENO);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    execl(program, program, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  timespec end{};
-  clock_gettime(CLOCK_MONOTONIC, &end);
+  const veltrano::bench::FileRun r = veltrano::bench::run_with_input(program, fd);
   close(fd);
   unlink(path);
-  return {seconds(usage.ru_utime) + seconds(usage.ru_stime),
-          static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9,
-          usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+  return {r.cpu_seconds, r.wall_seconds, r.peak_kib, r.status == 0};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s PATH-TO-VELTRANO\n", argv[0]);
-    return 2;
-  }
+  veltrano::bench::usage_unless(argc == 2, argv[0]);
   const std::string keys = veltrano::bench::realistic_keys(100'000);
   const std::string quarter = veltrano::bench::realistic_keys(25'000);
   // CPU: the least of a few runs each, to see past the noise of a shared machine.

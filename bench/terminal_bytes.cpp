@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/key_decoder.h"
 #include "console/program_exit.h"
+#include "file_run.h"
 #include "least_bytes.h"
 #include "pty_program.h"
 #include "realistic_keys.h"
@@ -112,10 +113,7 @@ std::vector<size_t> least_per_key(const std::vector<std::string>& keys) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s PATH-TO-VELTRANO\n", argv[0]);
-    return 2;
-  }
+  veltrano::bench::usage_unless(argc == 2, argv[0]);
   bool ok = true;
   {
     PtyProgram program({argv[1]}, "xterm-256color");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "file_run.h"
 #include "pty_program.h"
 #include "realistic_keys.h"
 
@@ -101,10 +102,7 @@ double pty_cpu(const char* program, const std::string& keys) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s PATH-TO-VELTRANO\n", argv[0]);
-    return 2;
-  }
+  veltrano::bench::usage_unless(argc == 2, argv[0]);
   const char* program = argv[1];
   using veltrano::bench::split_keys;
   if (access("/usr/bin/strace", X_OK) == 0) {

@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "console/key_decoder.h"
 #include "console/program_exit.h"
+#include "file_run.h"
 #include "least_bytes.h"
 #include "pty_program.h"
 #include "realistic_keys.h"
@@ -126,10 +127,7 @@ double typed_one_at_a_time(const char* program, const std::string& start,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s PATH-TO-VELTRANO PATH-TO-ECHO-KEYS\n", argv[0]);
-    return 2;
-  }
+  veltrano::bench::usage_unless(argc == 3, argv[0], "PATH-TO-VELTRANO PATH-TO-ECHO-KEYS");
   const char* program = argv[1];
   const char* echo = argv[2];
 

@@ -44,9 +44,30 @@ int report(int status, const std::string& failure) {
   return 1;
 }
 
-int run_headless(bool utf8) {
+// Whether the locale's character set is UTF-8, all the locale decides here.
+// Asked of a locale object that is freed again (its file is unmapped, not kept
+// for the whole run); a locale named C or POSIX, or none, is not looked up.
+// Headless it is asked only when a byte from 128 up is typed.
+bool utf8_locale() {
+  const char* name = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = std::getenv(variable);
+    if (name != nullptr && *name != '\0') break;
+  }
+  if (name == nullptr || *name == '\0' || std::strcmp(name, "C") == 0 ||
+      std::strcmp(name, "POSIX") == 0)
+    return false;
+  const locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t{});
+  if (locale == locale_t{}) return false;  // not installed: the C locale
+  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+  freelocale(locale);
+  return utf8;
+}
+
+int run_headless() {
   veltrano::HeadlessInput input(STDIN_FILENO);
-  veltrano::InputKeys keys(input, veltrano::KeyDecoder(utf8));
+  // Headless, the locale decides only how typed bytes from 128 up are read.
+  veltrano::InputKeys keys(input, veltrano::KeyDecoder(utf8_locale));
   veltrano::HeadlessDisplay display;
   Console console(keys, display, [](std::chrono::milliseconds) {});  // a script needs no pause
   std::string failure;
@@ -83,25 +104,6 @@ int run_terminal(bool utf8) {
   return report(status, failure);
 }
 
-// Whether the locale's character set is UTF-8, all the locale decides here.
-// Asked of a locale object that is freed again (its file is unmapped, not kept
-// for the whole run); a locale named C or POSIX, or none, is not looked up.
-bool utf8_locale() {
-  const char* name = nullptr;
-  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    name = std::getenv(variable);
-    if (name != nullptr && *name != '\0') break;
-  }
-  if (name == nullptr || *name == '\0' || std::strcmp(name, "C") == 0 ||
-      std::strcmp(name, "POSIX") == 0)
-    return false;
-  const locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t{});
-  if (locale == locale_t{}) return false;  // not installed: the C locale
-  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
-  freelocale(locale);
-  return utf8;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -110,6 +112,5 @@ int main(int argc, char* argv[]) {
     veltrano::HeadlessInput lap_times(STDIN_FILENO);  // read only by --csv with one value
     return veltrano::answer_command_line(command_line, lap_times);
   }
-  const bool utf8 = utf8_locale();
-  return isatty(STDIN_FILENO) ? run_terminal(utf8) : run_headless(utf8);
+  return isatty(STDIN_FILENO) ? run_terminal(utf8_locale()) : run_headless();
 }

@@ -176,6 +176,41 @@ TEST(KeyDecoder, HighBytesAreCodesOutsideUtf8) {
   EXPECT_EQ(decode("\xc3\xa9\xff", false), (std::vector<Key>{0xc3, 0xa9, 0xff}));
 }
 
+// The locale is asked once, at the first byte from 128 to 255 (also after an
+// ESC), and its answer decides that byte and every one after it.
+TEST(KeyDecoder, TheLocaleIsAskedAtTheFirstHighByteOnly) {
+  static int asked = 0;
+  static bool answer = false;
+  const auto ask = [] {
+    ++asked;
+    return answer;
+  };
+  const struct {
+    std::string bytes;
+    bool utf8;
+    EscapeThenByte escape_then_byte;
+    int asked;
+    std::vector<Key> keys;
+  } cases[] = {
+      {"ab\x1b[D\r\x7f", true, EscapeThenByte::kTwoKeys, 0, {'a', 'b', kKeyLeft, '\r', kBackspace}},
+      {"a\xc3\xa9\xc3\xa9", true, EscapeThenByte::kTwoKeys, 1, {'a', 0x82, 0x82}},
+      {"a\xc3\xa9", false, EscapeThenByte::kTwoKeys, 1, {'a', 0xc3, 0xa9}},
+      {"\x1b\xc3\xa9", true, EscapeThenByte::kAltChord, 1, {kKeyAlt}},
+      {"\x1b\xc3\xa9", false, EscapeThenByte::kAltChord, 1, {kKeyAlt, 0xa9}},
+  };
+  for (const auto& c : cases) {
+    asked = 0;
+    answer = c.utf8;
+    KeyDecoder decoder(+ask, c.escape_then_byte);
+    std::deque<Key> keys;
+    decoder.feed(c.bytes, keys);
+    decoder.flush(keys);
+    EXPECT_EQ(std::vector<Key>(keys.begin(), keys.end()), c.keys)
+        << testing::PrintToString(c.bytes);
+    EXPECT_EQ(asked, c.asked) << testing::PrintToString(c.bytes);
+  }
+}
+
 TEST(KeyDecoder, TerminalSequencesComeFirst) {
   KeyDecoder decoder(true);
   decoder.add_sequence("\x1b[M", kKeyF1 + 6);  // a made-up terminal's F7

@@ -208,6 +208,29 @@ TEST(TerminalRefused, UnusableTerminalsAreRefusedWithStatus2) {
   }
 }
 
+// The terminfo library is loaded only for a terminal: without a usable one
+// the command line and headless runs still work, and a terminal is refused.
+TEST(TerminalRefused, WithoutTheTerminfoLibraryOnlyTheTerminalIsRefused) {
+  char dir_template[] = "/tmp/veltrano-tinfo-XXXXXX";
+  const std::string dir = mkdtemp(dir_template);
+  std::ofstream(dir + "/libtinfo.so.6") << "not a library\n";
+  const std::string environment = "LC_ALL=C.UTF-8 LD_LIBRARY_PATH='" + dir + "'";
+  const testing::ProgramRun version =
+      testing::run_program(VELTRANO_PROGRAM, "", environment, "", "--version");
+  EXPECT_EQ(version.status, 0) << version.errors;
+  EXPECT_NE(version.output.find("veltrano"), std::string::npos);
+  const testing::ProgramRun headless = testing::run_program(VELTRANO_PROGRAM, "i\r", environment);
+  EXPECT_EQ(headless.status, 0) << headless.errors;
+  EXPECT_NE(headless.output.find("(ESC) QUIT"), std::string::npos) << headless.output;
+  {
+    TmuxSession tmux("env LD_LIBRARY_PATH='" + dir + "' " + program(), 80, 25, "tmux-256color");
+    EXPECT_TRUE(tmux.wait_for_text("veltrano: the terminfo library cannot be loaded: "));
+    EXPECT_EQ(tmux.wait_for_exit(), 2);
+    EXPECT_TRUE(tmux.modes_restored());
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // Alt chords are keys without a character code: nothing at the menu (Alt-A
 // quit once, as ESC and A), the bell in an answer. A typed § is a character.
 TEST_P(Terminal, AltChordsAndTypedGlyphs) {

@@ -250,13 +250,21 @@ void KeyDecoder::feed_plain(unsigned char byte, std::deque<Key>& keys) {
     keys.push_back(kBackspace);  // whichever the terminal's erase key sends
   } else if (byte == 0) {
     keys.push_back(kKeyUnknown);  // no answer holds code 0
-  } else if (byte < 0x80 || !utf8_) {
+  } else if (byte < 0x80 || !utf8()) {
     keys.push_back(byte);
   } else if (byte >= 0xC2 && byte <= 0xF4) {
     start_character(byte);
   } else {
     keys.push_back(kKeyUnknown);  // a byte no UTF-8 character starts with
   }
+}
+
+bool KeyDecoder::utf8() {
+  if (ask_utf8_ != nullptr) {
+    utf8_ = ask_utf8_();
+    ask_utf8_ = nullptr;
+  }
+  return utf8_;
 }
 
 void KeyDecoder::start_character(unsigned char lead) {
@@ -321,7 +329,7 @@ void KeyDecoder::feed_escape(unsigned char byte, std::deque<Key>& keys) {
       // The ESC key, then that byte on its own.
       keys.push_back(kEscape);
       feed_plain(byte, keys);
-    } else if (utf8_ && byte >= 0xC2 && byte <= 0xF4) {
+    } else if (utf8() && byte >= 0xC2 && byte <= 0xF4) {
       start_character(byte);  // Alt with a character: one key once it is complete
       alt_held_ = true;
     } else {

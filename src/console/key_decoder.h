@@ -25,6 +25,12 @@ class KeyDecoder {
   // otherwise every byte from 128 to 255 is that code.
   explicit KeyDecoder(bool utf8, EscapeThenByte escape_then_byte = EscapeThenByte::kTwoKeys)
       : utf8_(utf8), alt_chords_(escape_then_byte == EscapeThenByte::kAltChord) {}
+  // The same, with the locale asked (once) only when a byte from 128 to 255
+  // first comes: input in ASCII alone never needs it, so a script starts
+  // without loading the locale.
+  explicit KeyDecoder(bool (*ask_utf8)(),
+                      EscapeThenByte escape_then_byte = EscapeThenByte::kTwoKeys)
+      : ask_utf8_(ask_utf8), alt_chords_(escape_then_byte == EscapeThenByte::kAltChord) {}
   void set_escape_then_byte(EscapeThenByte escape_then_byte) {
     alt_chords_ = escape_then_byte == EscapeThenByte::kAltChord;
   }
@@ -64,8 +70,10 @@ class KeyDecoder {
   void start_character(unsigned char lead);
   void end_character();
   bool in_mouse_report() const;
+  bool utf8();
 
-  bool utf8_;
+  bool utf8_ = false;
+  bool (*ask_utf8_)() = nullptr;  // not asked yet
   bool alt_chords_;
   std::vector<std::pair<std::string, Key>> sequences_;
   std::string escape_;  // ESC and what followed it, while a sequence is open

@@ -1,6 +1,5 @@
 #include "term/real_terminal.h"
 
-#include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -65,8 +64,8 @@ void RealTerminal::take_size() {
     painter_.set_size(size.ws_row, size.ws_col);
     return;
   }
-  const int height = tigetnum("lines");
-  const int width = tigetnum("cols");
+  const int height = terminfo_number("lines");
+  const int width = terminfo_number("cols");
   painter_.set_size(height > 0 ? height : Screen::kRows, width > 0 ? width : Screen::kColumns);
 }
 

@@ -1,7 +1,5 @@
 #include "term/screen_painter.h"
 
-#include <curses.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -89,11 +87,11 @@ TerminalCapabilities TerminalCapabilities::current() {
   c.cnorm = terminfo_string("cnorm");
   c.cvvis = terminfo_string("cvvis");
   c.ss = terminfo_string("Ss");
-  const int colors = tigetnum("colors");
+  const int colors = terminfo_number("colors");
   c.colors = c.setaf.empty() || c.setab.empty() || colors < 8 ? 0 : colors;
-  c.bce = tigetflag("bce") > 0;
-  c.am = tigetflag("am") > 0;
-  c.xenl = tigetflag("xenl") > 0;
+  c.bce = terminfo_flag("bce");
+  c.am = terminfo_flag("am");
+  c.xenl = terminfo_flag("xenl");
   return c;
 }
 

@@ -24,7 +24,7 @@ struct TerminalCapabilities {
   bool bce = false;   // erasing fills with the current background
   bool am = false;    // writing the last column wraps...
   bool xenl = false;  // ...only with the next character
-  // From the entry setupterm loaded.
+  // From the terminal's terminfo entry.
   static TerminalCapabilities current();
 };
 

@@ -1,6 +1,5 @@
 #include "term/terminal.h"
 
-#include <curses.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,15 +15,14 @@
 #include "term/terminal_restore.h"
 #include "term/terminfo.h"
 
-// Last: its capability macros would rename members of the headers above.
-#include <term.h>
-
 namespace veltrano {
 
 namespace {
 
 // Longer TERM values are cut in messages.
 constexpr size_t kLongestTermShown = 40;
+// The loader's message names the file it tried; longer ones are cut.
+constexpr size_t kLongestLibraryErrorShown = 200;
 
 // How long the normal way out waits for a terminal that does not take its bytes.
 constexpr int kRestoreWaitMs = 1000;
@@ -41,8 +39,10 @@ std::string unusable_terminal() {
     return "standard input and standard output are different terminals";
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return "TERM is not set";
-  int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
+  if (const std::string failure = load_terminfo(); !failure.empty())
+    return "the terminfo library cannot be loaded: " +
+           printable_text(failure, kLongestLibraryErrorShown);
+  if (!read_terminfo_entry(STDOUT_FILENO))
     return "unknown terminal type '" + printable_text(term, kLongestTermShown) + "'";
   if (terminfo_string("cup").empty())
     return "terminal '" + printable_text(term, kLongestTermShown) + "' cannot move its cursor";
@@ -84,7 +84,7 @@ TerminalSession::TerminalSession() {
 
 TerminalSession::~TerminalSession() {
   if (started_) restore_terminal(kRestoreWaitMs);
-  if (cur_term != nullptr) del_curterm(cur_term);
+  free_terminfo_entry();
 }
 
 }  // namespace veltrano
