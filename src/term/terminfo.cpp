@@ -19,8 +19,14 @@ struct TerminfoFunctions {
   decltype(&::tiparm) tiparm = nullptr;
 };
 
-TerminfoFunctions functions;
-bool entry_read = false;
+TerminfoFunctions functions;  // all null until the library is loaded
+bool entry_read = false;      // for free_terminfo_entry: setupterm succeeded
+
+// dlerror() may have nothing to say; a std::string must not be made from null.
+std::string loader_error() {
+  const char* error = ::dlerror();
+  return error != nullptr ? error : "unknown loader error";
+}
 
 template <typename Function>
 bool resolve(void* library, const char* name, Function& function) {
@@ -51,7 +57,7 @@ std::string load_terminfo() {
   if (functions.tiparm != nullptr) return {};
   // Never closed: the entry read from it lives until the program ends.
   void* library = ::dlopen(kTerminfoLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return ::dlerror();
+  if (library == nullptr) return loader_error();
   TerminfoFunctions found;
   if (!resolve(library, "setupterm", found.setupterm) ||
       !resolve(library, "set_curterm", found.set_curterm) ||
@@ -59,7 +65,7 @@ std::string load_terminfo() {
       !resolve(library, "tigetstr", found.tigetstr) ||
       !resolve(library, "tigetnum", found.tigetnum) ||
       !resolve(library, "tigetflag", found.tigetflag) || !resolve(library, "tiparm", found.tiparm))
-    return ::dlerror();
+    return loader_error();
   functions = found;
   return {};
 }
