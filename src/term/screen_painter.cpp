@@ -24,6 +24,11 @@ constexpr Cell kFill{' ', 7, 0};
 // column 80), so writing more cells again cannot win, and the weighing stays short.
 constexpr int kLongestRewrite = 8;
 
+// A one-step move (cuf1, cub1, cud1, cuu1) is repeated at most this often:
+// each is at least one byte and a parameterised move is at most 8, so more
+// repeats rarely win, and the weighing stays short.
+constexpr int kMostRepeatedSteps = 4;
+
 // `text` in lines of at most `width`, broken at blanks; only a word longer than
 // a line is cut.
 std::vector<std::string> wrap_at_blanks(std::string_view text, size_t width) {
@@ -281,9 +286,9 @@ size_t ScreenPainter::horizontal(int from, int to, std::string* out) {
   const Way ways[] = {
       {!hpa_.empty(), {}, hpa_(to - 1)},
       {forward && !cuf_.empty(), {}, cuf_(n)},
-      {forward && !caps_.cuf1.empty() && n <= 4, {}, caps_.cuf1, n},
+      {forward && !caps_.cuf1.empty() && n <= kMostRepeatedSteps, {}, caps_.cuf1, n},
       {!forward && !cub_.empty(), {}, cub_(n)},
-      {!forward && !caps_.cub1.empty() && n <= 4, {}, caps_.cub1, n},
+      {!forward && !caps_.cub1.empty() && n <= kMostRepeatedSteps, {}, caps_.cub1, n},
       {!caps_.cr.empty() && to == 1, caps_.cr, {}},
       {!caps_.cr.empty() && to > 1 && !cuf_.empty(), caps_.cr, cuf_(to - 1)},
   };
@@ -297,9 +302,9 @@ size_t ScreenPainter::vertical(int from, int to, std::string* out) {
   const Way ways[] = {
       {!vpa_.empty(), {}, vpa_(to - 1)},
       {down && !cud_.empty(), {}, cud_(n)},
-      {down && !caps_.cud1.empty() && n <= 4, {}, caps_.cud1, n},
+      {down && !caps_.cud1.empty() && n <= kMostRepeatedSteps, {}, caps_.cud1, n},
       {!down && !cuu_.empty(), {}, cuu_(n)},
-      {!down && !caps_.cuu1.empty() && n <= 4, {}, caps_.cuu1, n},
+      {!down && !caps_.cuu1.empty() && n <= kMostRepeatedSteps, {}, caps_.cuu1, n},
   };
   return take(cheapest(ways), out);
 }
