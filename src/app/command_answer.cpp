@@ -182,7 +182,7 @@ void LapTimeLog::end_line(std::string& rows, std::string& refusals) {
   }
   any_refused_ = true;
   refusals += "veltrano: line " + std::to_string(line_) + ": '" +
-              printable_text(field, kLongestValueShown) + "' " + lap_time.problem + "\n";
+              printable_text(field, kLongestOutsideTextShown) + "' " + lap_time.problem + "\n";
 }
 
 }  // namespace veltrano

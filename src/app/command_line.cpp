@@ -1,8 +1,6 @@
 #include "app/command_line.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <initializer_list>
 #include <string_view>
@@ -13,6 +11,7 @@
 #include "calc/missing_value.h"
 #include "console/program_exit.h"
 #include "report/printable_text.h"
+#include "report/stream_write.h"
 
 namespace veltrano {
 namespace {
@@ -54,7 +53,7 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 }
 
 std::string shown(std::string_view argument) {
-  return printable_text(argument, kLongestValueShown);
+  return printable_text(argument, kLongestOutsideTextShown);
 }
 
 CommandLine refused(std::string_view why, bool hint = true) {
@@ -152,17 +151,9 @@ CommandLine read_answer_options(int argc, const char* const argv[]) {
   return command_line;
 }
 
-// Writes all of `text`; what failed, or "".
-std::string write_all(std::FILE* out, std::string_view text, const char* name) {
-  errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  if (std::fflush(out) == 0 && written) return {};
-  return joined({"writing ", name, ": ", std::strerror(errno)});
-}
-
 // The text for standard output, or 1 with a word on standard error when it could not go.
 int print(std::string_view text, int status) {
-  const std::string failure = write_all(stdout, text, "standard output");
+  const std::string failure = write_whole(stdout, text, "standard output");
   if (failure.empty()) return status;
   std::fprintf(stderr, "veltrano: %s\n", failure.c_str());
   return 1;
@@ -222,14 +213,14 @@ int answer_command_line(const CommandLine& command_line, ByteInput& lap_times) {
       return print(command_line.text, command_line.status);
     case CommandLine::kRefuse:
       // The status says it even when the message cannot be written.
-      write_all(stderr, command_line.text, "standard error");
+      write_whole(stderr, command_line.text, "standard error");
       return command_line.status;
     case CommandLine::kAnswer: {
       if (command_line.answer.reads_lap_times)
         return answer_lap_times(command_line.answer, lap_times);
       const Answer answer = answer_values(command_line.answer);
       if (answer.problem.empty()) return print(answer.text, 0);
-      write_all(stderr, joined({"veltrano: ", answer.problem, "\n"}), "standard error");
+      write_whole(stderr, joined({"veltrano: ", answer.problem, "\n"}), "standard error");
       return 2;
     }
   }

@@ -8,10 +8,6 @@
 
 namespace veltrano {
 
-// How much of a refused value (an argument, a log's lap time) a message shows,
-// as much as of TERM's value; the rest is cut, with "...".
-constexpr size_t kLongestValueShown = 40;
-
 struct ValueReading {
   float value = 0.0f;
   std::string problem;  // why the text is no value ("is not a number"), or ""

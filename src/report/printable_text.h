@@ -11,4 +11,8 @@ namespace veltrano {
 // than `most` bytes, it is cut there and "..." follows.
 std::string printable_text(std::string_view text, size_t most = std::string_view::npos);
 
+// How much of a refused outside value (an argument, a lap time of a log, TERM)
+// a message shows: enough to tell which it was, while a huge one stays one line.
+constexpr size_t kLongestOutsideTextShown = 40;
+
 }  // namespace veltrano

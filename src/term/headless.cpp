@@ -5,11 +5,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <system_error>
 
 #include "console/screen_text.h"
+#include "report/stream_write.h"
 
 namespace veltrano {
 
@@ -39,11 +39,7 @@ InputRead HeadlessInput::read(std::span<char> buffer,
 }
 
 std::string print_screen(const Screen& screen) {
-  const std::string text = screen_text(screen);
-  errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  if (std::fflush(stdout) == 0 && written) return {};
-  return std::string("writing standard output: ") + std::strerror(errno);
+  return write_whole(stdout, screen_text(screen), "standard output");
 }
 
 }  // namespace veltrano

@@ -19,8 +19,6 @@ namespace veltrano {
 
 namespace {
 
-// Longer TERM values are cut in messages.
-constexpr size_t kLongestTermShown = 40;
 // The loader's message names the file it tried; longer ones are cut.
 constexpr size_t kLongestLibraryErrorShown = 200;
 
@@ -43,9 +41,10 @@ std::string unusable_terminal() {
     return "the terminfo library cannot be loaded: " +
            printable_text(failure, kLongestLibraryErrorShown);
   if (!read_terminfo_entry(STDOUT_FILENO))
-    return "unknown terminal type '" + printable_text(term, kLongestTermShown) + "'";
+    return "unknown terminal type '" + printable_text(term, kLongestOutsideTextShown) + "'";
   if (terminfo_string("cup").empty())
-    return "terminal '" + printable_text(term, kLongestTermShown) + "' cannot move its cursor";
+    return "terminal '" + printable_text(term, kLongestOutsideTextShown) +
+           "' cannot move its cursor";
   return {};
 }
 

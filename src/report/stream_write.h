@@ -1,0 +1,14 @@
+// The program's texts on its standard streams.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace veltrano {
+
+// Writes all of `text` to `out` and flushes it; what failed ("writing standard
+// output: No space left on device"), or "" when it all went. `name` names the stream.
+std::string write_whole(std::FILE* out, std::string_view text, const char* name);
+
+}  // namespace veltrano
