@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "app/calculator.h"
 #include "app/command_line.h"
+#include "app/locale_name.h"
 #include "console/console.h"
 #include "console/input_keys.h"
 #include "console/program_exit.h"
@@ -45,18 +47,18 @@ int report(int status, const std::string& failure) {
 }
 
 // Whether the locale's character set is UTF-8, all the locale decides here.
-// Asked of a locale object that is freed again (its file is unmapped, not kept
-// for the whole run); a locale named C or POSIX, or none, is not looked up.
-// Headless it is asked only when a byte from 128 up is typed.
+// Told by the locale's name where it names a codeset (utf8_by_name), which
+// spares loading the locale's files; else asked of a locale object that is
+// freed again (its file is unmapped, not kept for the whole run). Headless it
+// is asked only when a byte from 128 up is typed.
 bool utf8_locale() {
   const char* name = nullptr;
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     name = std::getenv(variable);
     if (name != nullptr && *name != '\0') break;
   }
-  if (name == nullptr || *name == '\0' || std::strcmp(name, "C") == 0 ||
-      std::strcmp(name, "POSIX") == 0)
-    return false;
+  if (name == nullptr || *name == '\0') return false;
+  if (const std::optional<bool> named = veltrano::utf8_by_name(name)) return *named;
   const locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t{});
   if (locale == locale_t{}) return false;  // not installed: the C locale
   const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;

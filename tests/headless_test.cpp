@@ -167,8 +167,9 @@ TEST(HeadlessRun, GlyphsInUtf8AndCodesOutsideIt) {
 }
 
 // The character set comes from the first of LC_ALL, LC_CTYPE and LANG that is
-// set and not empty; a locale that is not installed is the C locale.
-TEST(HeadlessRun, TheLocaleIsTakenAsTheCLibraryTakesIt) {
+// set and not empty: from the codeset it names, else from the installed locale;
+// a locale without a codeset that is not installed is the C locale.
+TEST(HeadlessRun, TheCharacterSetIsTheNamedCodesetOrTheInstalledLocales) {
   struct Case {
     const char* environment;
     bool utf8;
@@ -180,7 +181,11 @@ TEST(HeadlessRun, TheLocaleIsTakenAsTheCLibraryTakesIt) {
       {"-u LC_ALL LC_CTYPE=C LANG=C.UTF-8", false},
       {"LC_ALL=POSIX LANG=C.UTF-8", false},
       {"-u LC_ALL -u LC_CTYPE -u LANG", false},
-      {"-u LC_CTYPE -u LANG LC_ALL=xx_NOWHERE.UTF-8", false},
+      {"-u LC_CTYPE -u LANG LC_ALL=xx_NOWHERE.UTF-8", true},
+      {"-u LC_CTYPE -u LANG LC_ALL=xx_NOWHERE.ISO-8859-1", false},
+      {"-u LC_CTYPE -u LANG LC_ALL=xx_NOWHERE", false},
+      {"-u LC_ALL -u LANG LC_CTYPE=C.utf8", true},
+      {"-u LC_ALL -u LC_CTYPE LANG=C.UTF-8@latin", true},
   };
   for (const Case& c : cases) {
     const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, "i\r1\xc3\xa9", c.environment);
