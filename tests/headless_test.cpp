@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -195,6 +196,28 @@ TEST(HeadlessRun, TheCharacterSetIsTheNamedCodesetOrTheInstalledLocales) {
         << c.environment << "\n"
         << run.output;
   }
+}
+
+// A name without a codeset is asked of the locale installed under it: here
+// the C library's own UTF-8 locale, installed under another name by LOCPATH.
+TEST(HeadlessRun, ANameWithoutACodesetIsAskedOfTheInstalledLocale) {
+  const std::string system_locale = "/usr/lib/locale/C.utf8";
+  if (access((system_locale + "/LC_CTYPE").c_str(), R_OK) != 0)
+    GTEST_SKIP() << "no " << system_locale;
+  char dir_template[] = "/tmp/veltrano-locale-XXXXXX";
+  const std::string dir = mkdtemp(dir_template);
+  ASSERT_EQ(symlink(system_locale.c_str(), (dir + "/xx_TEST").c_str()), 0);
+  const std::string environment = "-u LC_CTYPE -u LANG LOCPATH='" + dir + "' LC_ALL=";
+  const testing::ProgramRun installed =
+      run_program(VELTRANO_PROGRAM, "i\r1\xc3\xa9", environment + "xx_TEST");
+  EXPECT_NE(installed.output.find("seconds? \xc3\xa9"), std::string::npos) << installed.output;
+  // The name's own codeset is taken at its word, even against the installed locale.
+  const testing::ProgramRun named =
+      run_program(VELTRANO_PROGRAM, "i\r1\xc3\xa9", environment + "xx_TEST.ISO-8859-1");
+  EXPECT_NE(named.output.find("seconds? \xe2\x94\x9c\xe2\x8c\x90"), std::string::npos)
+      << named.output;
+  std::remove((dir + "/xx_TEST").c_str());
+  rmdir(dir.c_str());
 }
 
 // Bytes that are no keys type nothing, at the menu or in an answer: terminal
