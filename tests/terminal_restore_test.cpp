@@ -218,6 +218,26 @@ TEST(TerminalRestore, AResizeDuringTheReadEndsIt) {
   EXPECT_TRUE(ending.left_blocking);
 }
 
+// A timed wait polls with the stops, SIGCONT and SIGWINCH held back until the
+// poll starts: one that came before it (here held pending) ends it at once.
+TEST(TerminalRestore, AResizeJustBeforeAPollEndsIt) {
+  const Ending ending = run_child([] {
+    sigset_t winch;
+    sigemptyset(&winch);
+    sigaddset(&winch, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &winch, nullptr);
+    raise(SIGWINCH);
+    begin_waiting();
+    pollfd keyboard{STDIN_FILENO, POLLIN, 0};
+    const timespec long_wait{10, 0};
+    const int ready = poll_keyboard(keyboard, &long_wait);
+    const bool cut_short = ready == -1 && errno == EINTR && terminal_events_pending();
+    end_waiting();
+    _exit(cut_short ? 0 : 4);
+  });
+  EXPECT_EQ(ending.exit_status, 0);
+}
+
 // Ended while a wait was cut short: the terminal is given back blocking, as
 // the shell needs it.
 TEST(TerminalRestore, EndedWhileWokenTheKeyboardIsLeftBlocking) {

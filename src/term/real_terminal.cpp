@@ -148,7 +148,9 @@ std::optional<InputRead> RealTerminal::wait_and_read(
     wait.tv_sec = static_cast<time_t>(timeout->count() / 1000);
     wait.tv_nsec = static_cast<long>(timeout->count() % 1000) * 1'000'000;
   }
-  const int ready = ::ppoll(&p, 1, timeout ? &wait : nullptr, nullptr);
+  const bool waits = !timeout || timeout->count() > 0;
+  const int ready =
+      waits ? poll_keyboard(p, timeout ? &wait : nullptr) : ::ppoll(&p, 1, &wait, nullptr);
   if (ready < 0 && errno == EINTR) return std::nullopt;
   if (ready < 0) throw ProgramExit{1};
   if (ready == 0) return InputRead{InputRead::kNothing};

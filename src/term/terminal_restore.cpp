@@ -31,6 +31,7 @@ volatile sig_atomic_t deferred_continue = 0;
 volatile sig_atomic_t woken = 0;          // the keyboard made non-blocking to cut a wait short
 int woken_flags = 0;                      // its file status flags before that
 sigset_t handled;                         // every signal with a handler here: held while one runs
+sigset_t job_control;                     // the stops, SIGCONT and SIGWINCH
 sigset_t program_mask;                    // as the program found it
 alignas(16) char crash_stack[64 * 1024];  // the handlers' own, for a stack overflow
 
@@ -236,12 +237,12 @@ void prepare_terminal_restore(const TerminalModes& terminal_modes, int fd, std::
   stack.ss_size = sizeof crash_stack;
   ::sigaltstack(&stack, nullptr);
 
-  sigset_t job_control;  // taken whatever mask the program was started with
   sigemptyset(&job_control);
   for (const int s : kStopSignals) sigaddset(&job_control, s);
   for (const int s : {SIGCONT, SIGWINCH}) sigaddset(&job_control, s);
   handled = job_control;
   for_each_ending_signal([](int s) { sigaddset(&handled, s); });
+  // Taken whatever mask the program was started with.
   ::sigprocmask(SIG_UNBLOCK, &job_control, &program_mask);
   waiting = 0;
   deferred_stop = 0;
@@ -295,6 +296,24 @@ void end_waiting() {
 }
 
 bool terminal_events_pending() { return resized || resumed; }
+
+int poll_keyboard(pollfd& keyboard, const timespec* timeout) {
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &job_control, &before);
+  int ready = -1;
+  if (terminal_events_pending()) {
+    errno = EINTR;
+  } else {
+    sigset_t open = before;
+    for (int s = 1; s < NSIG; ++s)
+      if (sigismember(&job_control, s) == 1) sigdelset(&open, s);
+    ready = ::ppoll(&keyboard, 1, timeout, &open);
+  }
+  const int saved_errno = errno;
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = saved_errno;
+  return ready;
+}
 
 TerminalEvents take_terminal_events() {
   TerminalEvents events;

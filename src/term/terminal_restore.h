@@ -3,6 +3,7 @@
 // is prepared before the program starts drawing.
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 
@@ -41,7 +42,7 @@ void restore_terminal(int wait_ms);
 // taken by `begin_waiting`. One that leaves an event to take (see
 // `terminal_events_pending`) also cuts the wait short: the keyboard is
 // non-blocking until `end_waiting`, so a read from it returns at once (a
-// poll does not: its timeout bounds the wait instead).
+// poll does not: see `poll_keyboard`).
 void begin_waiting();
 void end_waiting();
 class WaitingForInput {
@@ -60,5 +61,9 @@ struct TerminalEvents {
 TerminalEvents take_terminal_events();
 // Whether there are events to take, without taking them.
 bool terminal_events_pending();
+// ppoll() on the keyboard while waiting, the stops, SIGCONT and SIGWINCH held
+// back until it starts, so one that comes just before cannot be missed: -1
+// with EINTR when there are events to take.
+int poll_keyboard(pollfd& keyboard, const timespec* timeout);
 
 }  // namespace veltrano
