@@ -3,6 +3,7 @@
 // beside the least bytes of its last screen, and CPU per key typed one at a
 // time beside a program that only echoes it, measured in the same run.
 #include <poll.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -124,6 +125,18 @@ double typed_one_at_a_time(const char* program, const std::string& start,
   return static_cast<double>(after - before) / 1e3 / static_cast<double>(keys.size());
 }
 
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void pin_to_this_processor() {
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
+  sched_setaffinity(0, sizeof one, &one);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,19 +164,34 @@ int main(int argc, char** argv) {
               (best.cpu_seconds - empty) / static_cast<double>(keys) * 1e6);
 
   // A digit and Backspace, again and again, typed into an answer one at a time,
-  // against the echo program, in turns.
+  // against the echo program, in turns (which goes first alternating, so a
+  // drift of the machine's speed falls on both), on one processor (with the
+  // bench itself), so neither pays a wake-up from another processor that the
+  // other does not. The median of the turns' ratios.
+  pin_to_this_processor();
   constexpr int kDigits = 1000;
+  constexpr int kTurns = 9;
   std::vector<std::string> digits;
   for (int i = 0; i < kDigits; ++i) digits.push_back(i % 2 == 0 ? "1" : "\x7f");
-  double ours = 1e9, echoed = 1e9;
-  for (int i = 0; i < 5; ++i) {
+  std::vector<double> ours, echoed, ratios;
+  for (int i = 0; i < kTurns; ++i) {
     // Into the lap time's answer, then the answer emptied and taken, and ESC.
-    ours = std::min(ours, typed_one_at_a_time(program, "i\r1", digits, "\x15\r\x1b"));
-    echoed = std::min(echoed, typed_one_at_a_time(echo, "", digits, "\x1b"));
+    const auto our_turn = [&] {
+      ours.push_back(typed_one_at_a_time(program, "i\r1", digits, "\x15\r\x1b"));
+    };
+    const auto echo_turn = [&] { echoed.push_back(typed_one_at_a_time(echo, "", digits, "\x1b")); };
+    if (i % 2 == 0) {
+      our_turn();
+      echo_turn();
+    } else {
+      echo_turn();
+      our_turn();
+    }
+    ratios.push_back(ours.back() / echoed.back());
   }
   std::printf(
       "| CPU per key typed one at a time in a terminal (a digit, Backspace) / a program that only "
-      "echoes it | %.1f / %.1f us = %.2fx |\n",
-      ours, echoed, ours / echoed);
+      "echoes it (median of %d turns) | %.1f / %.1f us = %.2fx |\n",
+      kTurns, median(ours), median(echoed), median(ratios));
   return 0;
 }

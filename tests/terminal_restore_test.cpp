@@ -22,10 +22,11 @@ namespace {
 constexpr char kReset[] = "<reset>";
 
 struct Ending {
-  int signal_number;     // 0: did not end by a signal (or not in time)
-  std::string output;    // what the child sent to its terminal
-  bool modes_restored;   // the terminal's modes as they were before the child
-  int exit_status = -1;  // when it ended by itself
+  int signal_number;           // 0: did not end by a signal (or not in time)
+  std::string output;          // what the child sent to its terminal
+  bool modes_restored;         // the terminal's modes as they were before the child
+  int exit_status = -1;        // when it ended by itself
+  bool left_blocking = false;  // the terminal not left non-blocking (the flag is shared)
 };
 
 // Runs `body` in a child that owns a pseudo-terminal set raw, with the
@@ -42,6 +43,7 @@ Ending run_child(Body body, const std::function<void(pid_t)>& meanwhile = {}) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(master);
+    dup2(slave, STDIN_FILENO);
     dup2(slave, STDOUT_FILENO);
     TerminalModes modes{slave, before, before};
     cfmakeraw(&modes.program);
@@ -78,6 +80,7 @@ Ending run_child(Body body, const std::function<void(pid_t)>& meanwhile = {}) {
   tcgetattr(slave, &after);
   ending.modes_restored = after.c_lflag == before.c_lflag && after.c_iflag == before.c_iflag &&
                           after.c_oflag == before.c_oflag;
+  ending.left_blocking = (fcntl(slave, F_GETFL) & O_NONBLOCK) == 0;
   if (ending.signal_number == 0 && ending.exit_status < 0)
     kill(pid, SIGKILL), waitpid(pid, &status, 0);
   close(master);
@@ -134,7 +137,7 @@ TEST(TerminalRestore, AStopTheSystemDropsLeavesTheNextContinueItsWork) {
   // a later continue (after SIGSTOP, say) must still take the terminal again.
   const Ending ending = run_child([] {
     setsid();  // alone in a session of its own: an orphaned process group
-    sigprocmask(SIG_SETMASK, &waiting_mask(), nullptr);  // as while waiting for keys
+    const WaitingForInput waiting;
     raise(SIGTSTP);
     if (!take_terminal_events().resumed) _exit(4);
     raise(SIGCONT);
@@ -142,6 +145,110 @@ TEST(TerminalRestore, AStopTheSystemDropsLeavesTheNextContinueItsWork) {
   });
   EXPECT_EQ(ending.exit_status, 0) << "4: the dropped stop did not take the terminal again; "
                                       "5: the next continue was swallowed";
+}
+
+// A stop or a continue during a screen update waits for the next wait: the
+// reset never lands inside an update's bytes.
+TEST(TerminalRestore, AStopOrContinueDuringAnUpdateIsTakenAtTheNextWait) {
+  for (const int s : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT}) {
+    const Ending ending = run_child([s] {
+      setsid();
+      raise(s);
+      if (terminal_events_pending()) _exit(4);
+      if (write(STDOUT_FILENO, "<update>", 8) != 8) _exit(3);
+      begin_waiting();
+      if (!take_terminal_events().resumed) _exit(5);
+      end_waiting();
+      _exit(0);
+    });
+    EXPECT_EQ(ending.exit_status, 0) << "4: taken during the update; 5: not at the wait; " << s;
+    EXPECT_EQ(ending.output, s == SIGCONT ? "<update>" : "<update><reset>") << s;
+    EXPECT_TRUE(ending.left_blocking) << s;
+  }
+}
+
+// A resize or a continue while waiting cuts the wait short, even one that comes
+// after the last look at the events and before the read starts: the read
+// returns at once. The keyboard is blocking again after the wait, and a resize
+// between waits leaves it alone.
+TEST(TerminalRestore, AResizeOrContinueCutsTheWaitShort) {
+  for (const int s : {SIGWINCH, SIGCONT}) {
+    const Ending ending = run_child([s] {
+      setsid();
+      raise(SIGWINCH);
+      if ((fcntl(STDIN_FILENO, F_GETFL) & O_NONBLOCK) != 0) _exit(4);
+      take_terminal_events();
+      begin_waiting();
+      if (terminal_events_pending()) _exit(5);
+      raise(s);
+      char c;
+      if (read(STDIN_FILENO, &c, 1) != -1 || errno != EAGAIN) _exit(6);
+      end_waiting();
+      if ((fcntl(STDIN_FILENO, F_GETFL) & O_NONBLOCK) != 0) _exit(7);
+      _exit(terminal_events_pending() ? 0 : 8);
+    });
+    EXPECT_EQ(ending.exit_status, 0)
+        << "4: made non-blocking outside a wait; 5: an event without a "
+           "signal; 6: the read waited (or took a byte); 7: left "
+           "non-blocking; 8: no event; "
+        << s;
+    EXPECT_TRUE(ending.left_blocking) << s;
+  }
+}
+
+// A resize while the read waits (restarted after the handler) ends it too.
+TEST(TerminalRestore, AResizeDuringTheReadEndsIt) {
+  const auto read_while_waiting = [] {
+    begin_waiting();
+    char c;
+    const bool cut_short = read(STDIN_FILENO, &c, 1) == -1 && errno == EAGAIN;
+    end_waiting();
+    _exit(cut_short && terminal_events_pending() ? 0 : 4);
+  };
+  const auto resize_once_it_reads = [](pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int call = -1; call != SYS_read && std::chrono::steady_clock::now() < deadline;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::ifstream("/proc/" + std::to_string(pid) + "/syscall") >> call;
+    }
+    kill(pid, SIGWINCH);
+  };
+  const Ending ending = run_child(read_while_waiting, resize_once_it_reads);
+  EXPECT_EQ(ending.exit_status, 0);
+  EXPECT_TRUE(ending.left_blocking);
+}
+
+// A timed wait polls with the stops, SIGCONT and SIGWINCH held back until the
+// poll starts: one that came before it (here held pending) ends it at once.
+TEST(TerminalRestore, AResizeJustBeforeAPollEndsIt) {
+  const Ending ending = run_child([] {
+    sigset_t winch;
+    sigemptyset(&winch);
+    sigaddset(&winch, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &winch, nullptr);
+    raise(SIGWINCH);
+    begin_waiting();
+    pollfd keyboard{STDIN_FILENO, POLLIN, 0};
+    const timespec long_wait{10, 0};
+    const int ready = poll_keyboard(keyboard, &long_wait);
+    const bool cut_short = ready == -1 && errno == EINTR && terminal_events_pending();
+    end_waiting();
+    _exit(cut_short ? 0 : 4);
+  });
+  EXPECT_EQ(ending.exit_status, 0);
+}
+
+// Ended while a wait was cut short: the terminal is given back blocking, as
+// the shell needs it.
+TEST(TerminalRestore, EndedWhileWokenTheKeyboardIsLeftBlocking) {
+  const Ending ending = run_child([] {
+    begin_waiting();
+    raise(SIGWINCH);
+    raise(SIGTERM);
+  });
+  EXPECT_EQ(ending.signal_number, SIGTERM);
+  EXPECT_EQ(ending.output, kReset);
+  EXPECT_TRUE(ending.left_blocking);
 }
 
 TEST(TerminalRestore, ASignalIgnoredAtStartStaysIgnored) {

@@ -48,7 +48,7 @@ const char* cursor_shape_name(const Screen& screen) {
 
 void PageDisplay::show(const Screen& now, const Screen* before) {
   for (int row = 1; row <= Screen::kRows; ++row)
-    if (before == nullptr || !now.same_row(*before, row)) show_row(now, row);
+    if (before == nullptr || now.row_differs(*before, row)) show_row(now, row);
   page_set_cursor(now.row(), now.column(), cursor_shape_name(now));
   page_shown();
 }

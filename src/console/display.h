@@ -9,7 +9,8 @@ class Display {
  public:
   virtual ~Display() = default;
   // Shows `now`. `before` is what the display shows already (the console's
-  // one record of it), or null when nothing is known to be shown.
+  // one record of it, which `now` was when its written rows were last
+  // cleared), or null when nothing is known to be shown.
   virtual void show(const Screen& now, const Screen* before) = 0;
   virtual void ring_bell() = 0;
 };

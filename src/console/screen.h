@@ -68,6 +68,11 @@ class Screen {
   bool operator==(const Screen& other) const;
   // Whether one row's cells are the same in both.
   bool same_row(const Screen& other, int row) const;
+  // Whether `row` differs from `before`, this screen as it was when the mark
+  // of written rows was last cleared: only a written row can.
+  bool row_differs(const Screen& before, int row) const {
+    return (written_rows_ & bit(row)) != 0 && !same_row(before, row);
+  }
 
   // The rows written since the mark was last cleared (bit 0: row 1), so that
   // a screen kept as shown is compared and copied only where it may differ.

@@ -130,14 +130,27 @@ bool RealTerminal::just_emptied(std::optional<std::chrono::milliseconds> timeout
 
 std::optional<InputRead> RealTerminal::wait_and_read(
     std::span<char> buffer, std::optional<std::chrono::milliseconds> timeout) {
+  const WaitingForInput waiting;
+  if (terminal_events_pending()) return std::nullopt;
+  // Keys typed one at a time: the read itself waits, one system call for both.
+  if (!timeout) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+    if (n > 0) return took(buffer, n);
+    if (n < 0 && errno == EINTR) return std::nullopt;
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) throw ProgramExit{1};
+    // Cut short for an event, or a keyboard left non-blocking by another
+    // program, which is waited on below.
+    if (terminal_events_pending()) return std::nullopt;
+  }
   pollfd p{STDIN_FILENO, POLLIN, 0};
   timespec wait{};
   if (timeout) {
     wait.tv_sec = static_cast<time_t>(timeout->count() / 1000);
     wait.tv_nsec = static_cast<long>(timeout->count() % 1000) * 1'000'000;
   }
-  // The stop, resume and resize signals are let in only here.
-  const int ready = ::ppoll(&p, 1, timeout ? &wait : nullptr, &waiting_mask());
+  const bool waits = !timeout || timeout->count() > 0;
+  const int ready =
+      waits ? poll_keyboard(p, timeout ? &wait : nullptr) : ::ppoll(&p, 1, &wait, nullptr);
   if (ready < 0 && errno == EINTR) return std::nullopt;
   if (ready < 0) throw ProgramExit{1};
   if (ready == 0) return InputRead{InputRead::kNothing};
@@ -145,6 +158,10 @@ std::optional<InputRead> RealTerminal::wait_and_read(
   const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
   if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return std::nullopt;
   if (n <= 0) throw ProgramExit{1};  // the terminal hung up, or its input failed
+  return took(buffer, n);
+}
+
+InputRead RealTerminal::took(std::span<char> buffer, ssize_t n) {
   const size_t size = static_cast<size_t>(n);
   if (size < buffer.size())
     emptied_at_ = std::chrono::steady_clock::now();

@@ -2,6 +2,8 @@
 // the difference from what the terminal shows, and its bytes read in bursts.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -57,10 +59,12 @@ class RealTerminal : public Display, public ByteInput {
   bool take_events();
   // Nothing new can have come this soon after a read that emptied the input.
   bool just_emptied(std::optional<std::chrono::milliseconds> timeout) const;
-  // Waits for input (the held-back signals let in) and reads a burst of it;
-  // nothing when a signal came first, to look at the events again.
+  // Waits for input and reads a burst of it; nothing when a stop, a continue
+  // or a resize came first, to look at the events again.
   std::optional<InputRead> wait_and_read(std::span<char> buffer,
                                          std::optional<std::chrono::milliseconds> timeout);
+  // A burst of `n` bytes read into `buffer`; whether it emptied the input.
+  InputRead took(std::span<char> buffer, ssize_t n);
   // Keeps a burst that came while too small; Ctrl-C in it ends the program.
   void hold(std::string_view bytes);
 

@@ -53,8 +53,8 @@ std::vector<std::string> wrap_at_blanks(std::string_view text, size_t width) {
   return lines;
 }
 
-// The cost of a way that does not exist.
-constexpr size_t kNoWay = static_cast<size_t>(-1) / 4;
+// Rewriting a cell in another pen costs more than any move.
+constexpr size_t kNoRewrite = static_cast<size_t>(-1) / 4;
 
 // The cheapest of `ways` that is possible; nullptr when none is.
 template <size_t N>
@@ -169,7 +169,7 @@ void ScreenPainter::paint(const Screen& now, const Screen* before, std::string& 
     before = nullptr;
   }
   for (int row = 1; row <= shown_rows; ++row)
-    if (before == nullptr || !before->same_row(now, row)) paint_row(now, before, row, out);
+    if (before == nullptr || now.row_differs(*before, row)) paint_row(now, before, row, out);
   if (visible) put_cursor(now, out);
   shown_ = true;
 }
@@ -255,7 +255,9 @@ void ScreenPainter::paint_row(const Screen& now, const Screen* before, int row, 
         !caps_.el.empty() &&
         (caps_.colors == 0 ||
          (caps_.bce && (columns_ == Screen::kColumns || cell.background == kFill.background)));
-    if (erase_usable && (cell.code == ' ' || cell.code == 0)) {
+    // Nothing past `last` differs, so a span that short is never worth erasing.
+    const bool may_pay = caps_.el.size() < static_cast<size_t>(last - column + 1);
+    if (erase_usable && may_pay && (cell.code == ' ' || cell.code == 0)) {
       int last_changed = 0;
       bool blank_to_end = true;
       for (int c = column; c <= Screen::kColumns && blank_to_end; ++c) {
@@ -278,8 +280,8 @@ void ScreenPainter::paint_row(const Screen& now, const Screen* before, int row, 
   }
 }
 
-size_t ScreenPainter::horizontal(int from, int to, std::string* out) {
-  if (from == to) return 0;
+ScreenPainter::Way ScreenPainter::horizontal(int from, int to) {
+  if (from == to) return kStay;
   const int n = std::abs(to - from);
   const bool forward = to > from;
   // Moves within the screen: every parameter is below the limits, each string kept.
@@ -292,11 +294,12 @@ size_t ScreenPainter::horizontal(int from, int to, std::string* out) {
       {!caps_.cr.empty() && to == 1, caps_.cr, {}},
       {!caps_.cr.empty() && to > 1 && !cuf_.empty(), caps_.cr, cuf_(to - 1)},
   };
-  return take(cheapest(ways), out);
+  const Way* best = cheapest(ways);
+  return best != nullptr ? *best : kNoWay;
 }
 
-size_t ScreenPainter::vertical(int from, int to, std::string* out) {
-  if (from == to) return 0;
+ScreenPainter::Way ScreenPainter::vertical(int from, int to) {
+  if (from == to) return kStay;
   const int n = std::abs(to - from);
   const bool down = to > from;
   const Way ways[] = {
@@ -306,16 +309,13 @@ size_t ScreenPainter::vertical(int from, int to, std::string* out) {
       {!down && !cuu_.empty(), {}, cuu_(n)},
       {!down && !caps_.cuu1.empty() && n <= kMostRepeatedSteps, {}, caps_.cuu1, n},
   };
-  return take(cheapest(ways), out);
+  const Way* best = cheapest(ways);
+  return best != nullptr ? *best : kNoWay;
 }
 
-size_t ScreenPainter::take(const Way* way, std::string* out) {
-  if (way == nullptr) return kNoWay;
-  if (out != nullptr) {
-    *out += way->prefix;
-    for (int i = 0; i < way->times; ++i) *out += way->step;
-  }
-  return way->cost();
+void ScreenPainter::take(const Way& way, std::string& out) {
+  out += way.prefix;
+  for (int i = 0; i < way.times; ++i) out += way.step;
 }
 
 size_t ScreenPainter::cup_length(int row, int column) {
@@ -330,14 +330,16 @@ size_t ScreenPainter::cup_length(int row, int column) {
 
 void ScreenPainter::move_to(int row, int column, const Screen* now, std::string& out) {
   if (at_ && at_->row == row && at_->column == column) return;
-  enum Way { kAbsolute, kRelative, kRewrite } best = kAbsolute;
+  enum Move { kAbsolute, kRelative, kRewrite } best = kAbsolute;
   size_t cost = cup_length(row - 1, column - 1);
+  Way across = kNoWay;
+  Way down = kNoWay;
   if (at_) {
-    const size_t across = horizontal(at_->column, column, nullptr);
-    const size_t down = vertical(at_->row, row, nullptr);
-    if (across != kNoWay && down != kNoWay && across + down < cost) {
+    across = horizontal(at_->column, column);
+    down = vertical(at_->row, row);
+    if (across.possible && down.possible && across.cost() + down.cost() < cost) {
       best = kRelative;
-      cost = across + down;
+      cost = across.cost() + down.cost();
     }
     // Writing again the few cells between is a move too, when they take the pen as it is.
     if (now != nullptr && at_->row == row && column > at_->column &&
@@ -347,7 +349,7 @@ void ScreenPainter::move_to(int row, int column, const Screen* now, std::string&
         const Cell& cell = now->cell(row, c);
         const bool fits = caps_.colors == 0 || (pen_->foreground == cell.foreground &&
                                                 pen_->background == cell.background);
-        again += fits ? cell_size(cell) : kNoWay;
+        again += fits ? cell_size(cell) : kNoRewrite;
       }
       if (again < cost) best = kRewrite;
     }
@@ -357,8 +359,8 @@ void ScreenPainter::move_to(int row, int column, const Screen* now, std::string&
       out += with_parameters(caps_.cup, row - 1, column - 1);
       break;
     case kRelative:
-      vertical(at_->row, row, &out);
-      horizontal(at_->column, column, &out);
+      take(down, out);
+      take(across, out);
       break;
     case kRewrite:
       for (int c = at_->column; c < column; ++c) put_cell(now->cell(row, c), out);

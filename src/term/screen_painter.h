@@ -38,7 +38,8 @@ class ScreenPainter {
   bool too_small() const;
 
   // Appends to `out` what shows `now` over `before` (nullptr: nothing on the
-  // terminal is known, so it is cleared and drawn in full).
+  // terminal is known, so it is cleared and drawn in full). `before` differs
+  // from `now` only in its written rows (see Display::show).
   void paint(const Screen& now, const Screen* before, std::string& out);
   // Too small: the whole terminal cleared and a line saying so.
   void paint_size_message(std::string& out);
@@ -81,6 +82,8 @@ class ScreenPainter {
     int times = 1;
     size_t cost() const { return prefix.size() + step.size() * static_cast<size_t>(times); }
   };
+  static constexpr Way kStay{true, {}, {}, 0};
+  static constexpr Way kNoWay{false, {}, {}, 0};
 
   bool same_look(const Cell& a, const Cell& b) const;
   void paint_fill(const Cell& fill, std::string& out);
@@ -92,12 +95,11 @@ class ScreenPainter {
   void put_cell(const Cell& cell, std::string& out) const;
   size_t cell_size(const Cell& cell) const;
   void put_cursor(const Screen& now, std::string& out);
-  // The cheapest way along one axis: its length, appended to `out` when given.
-  size_t horizontal(int from, int to, std::string* out);
-  size_t vertical(int from, int to, std::string* out);
-  // `way`'s length (beyond any real move's when there is none), appended to
-  // `out` when given.
-  static size_t take(const Way* way, std::string* out);
+  // The cheapest way along one axis (its strings are kept by the painter),
+  // chosen once and then taken.
+  Way horizontal(int from, int to);
+  Way vertical(int from, int to);
+  static void take(const Way& way, std::string& out);
   // The absolute move's length, each made once.
   size_t cup_length(int row, int column);
 

@@ -1,5 +1,6 @@
 #include "term/terminal_restore.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,9 +25,13 @@ volatile sig_atomic_t taken = 0;  // the terminal is in the program's modes now
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t resumed = 0;
 volatile sig_atomic_t taken_again = 0;    // by the stop handler, on its way back
+volatile sig_atomic_t waiting = 0;        // the program is between updates, waiting for input
+volatile sig_atomic_t deferred_stop = 0;  // a stop that came during an update
+volatile sig_atomic_t deferred_continue = 0;
+volatile sig_atomic_t woken = 0;          // the keyboard made non-blocking to cut a wait short
+int woken_flags = 0;                      // its file status flags before that
 sigset_t handled;                         // every signal with a handler here: held while one runs
-sigset_t held_back;                       // the stops, SIGCONT, SIGWINCH
-sigset_t wait_mask;                       // the program's mask with those open
+sigset_t job_control;                     // the stops, SIGCONT and SIGWINCH
 sigset_t program_mask;                    // as the program found it
 alignas(16) char crash_stack[64 * 1024];  // the handlers' own, for a stack overflow
 
@@ -75,7 +80,27 @@ bool continue_pending() {
   return sigismember(&pending, SIGCONT) == 1;
 }
 
+// A wait is cut short by making the keyboard non-blocking: a read already
+// waiting returns at once, and so does one about to start, so a signal cannot
+// slip in between the last look at the events and the read. The flag is
+// shared with the shell, so it is set only for that moment.
+void wake() {
+  if (!waiting || woken) return;
+  const int flags = ::fcntl(modes.fd, F_GETFL);
+  if (flags < 0 || (flags & O_NONBLOCK) != 0) return;
+  woken_flags = flags;
+  woken = 1;
+  ::fcntl(modes.fd, F_SETFL, flags | O_NONBLOCK);
+}
+
+void unwake() {
+  if (!woken) return;
+  ::fcntl(modes.fd, F_SETFL, woken_flags);
+  woken = 0;
+}
+
 void give_back(int wait_ms) {
+  unwake();
   if (!taken) return;
   taken = 0;
   if (in_background()) return;
@@ -119,6 +144,7 @@ void continue_in_terminal() {
     if (!in_background()) {
       take();
       resumed = 1;
+      wake();
       return;
     }
     if (!stop_as(SIGTTIN)) return;  // dropped: the terminal stays the shell's
@@ -137,8 +163,17 @@ void restore_and_reraise(int signal_number) {
   errno = saved_errno;
 }
 
+// A stop during a screen update waits for its end, so the terminal is never
+// given back in the middle of one. In the background the screen is not the
+// program's anyway, and the stop must be taken now: a read or write there
+// brings SIGTTIN or SIGTTOU again each time it is tried.
 void stop(int signal_number) {
   const int saved_errno = errno;
+  if (!waiting && !in_background()) {
+    deferred_stop = signal_number;
+    errno = saved_errno;
+    return;
+  }
   give_back(0);
   stop_as(signal_number);
   continue_in_terminal();
@@ -154,6 +189,8 @@ void resume(int) {
   const int saved_errno = errno;
   if (taken_again) {
     taken_again = 0;
+  } else if (!waiting) {
+    deferred_continue = 1;
   } else {
     continue_in_terminal();
     taken_again = continue_pending();
@@ -161,7 +198,10 @@ void resume(int) {
   errno = saved_errno;
 }
 
-void note_resize(int) { resized = 1; }
+void note_resize(int) {
+  resized = 1;
+  wake();
+}
 
 void install(int signal_number, void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -197,16 +237,17 @@ void prepare_terminal_restore(const TerminalModes& terminal_modes, int fd, std::
   stack.ss_size = sizeof crash_stack;
   ::sigaltstack(&stack, nullptr);
 
-  sigemptyset(&held_back);
-  for (const int s : kStopSignals) sigaddset(&held_back, s);
-  for (const int s : {SIGCONT, SIGWINCH}) sigaddset(&held_back, s);
-  handled = held_back;
+  sigemptyset(&job_control);
+  for (const int s : kStopSignals) sigaddset(&job_control, s);
+  for (const int s : {SIGCONT, SIGWINCH}) sigaddset(&job_control, s);
+  handled = job_control;
   for_each_ending_signal([](int s) { sigaddset(&handled, s); });
-
-  ::sigprocmask(SIG_BLOCK, &held_back, &program_mask);
-  wait_mask = program_mask;
-  for (const int s : kStopSignals) sigdelset(&wait_mask, s);
-  for (const int s : {SIGCONT, SIGWINCH}) sigdelset(&wait_mask, s);
+  // Taken whatever mask the program was started with.
+  ::sigprocmask(SIG_UNBLOCK, &job_control, &program_mask);
+  waiting = 0;
+  deferred_stop = 0;
+  deferred_continue = 0;
+  woken = 0;
 
   // A signal ignored when the program started (nohup) stays ignored.
   for_each_ending_signal([](int s) {
@@ -236,7 +277,43 @@ void restore_terminal(int wait_ms) {
   ::sigprocmask(SIG_SETMASK, &program_mask, nullptr);
 }
 
-const sigset_t& waiting_mask() { return wait_mask; }
+void begin_waiting() {
+  waiting = 1;
+  // What came during the update is taken now, by its own handler.
+  if (const int s = deferred_stop; s != 0) {
+    deferred_stop = 0;
+    deferred_continue = 0;  // the stop's own continue takes the terminal again
+    ::raise(s);
+  } else if (deferred_continue) {
+    deferred_continue = 0;
+    ::raise(SIGCONT);
+  }
+}
+
+void end_waiting() {
+  waiting = 0;
+  unwake();
+}
+
+bool terminal_events_pending() { return resized || resumed; }
+
+int poll_keyboard(pollfd& keyboard, const timespec* timeout) {
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &job_control, &before);
+  int ready = -1;
+  if (terminal_events_pending()) {
+    errno = EINTR;
+  } else {
+    sigset_t open = before;
+    for (int s = 1; s < NSIG; ++s)
+      if (sigismember(&job_control, s) == 1) sigdelset(&open, s);
+    ready = ::ppoll(&keyboard, 1, timeout, &open);
+  }
+  const int saved_errno = errno;
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = saved_errno;
+  return ready;
+}
 
 TerminalEvents take_terminal_events() {
   TerminalEvents events;

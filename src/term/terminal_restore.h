@@ -3,6 +3,7 @@
 // is prepared before the program starts drawing.
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 
@@ -22,10 +23,10 @@ struct TerminalModes {
 // ends it as the signal would (one ignored at start stays ignored); SIGTSTP,
 // SIGTTIN and SIGTTOU give the terminal back and stop, SIGCONT takes it again
 // (in the foreground only, and not when a signal that ends the program waits);
-// SIGWINCH is noted. The stops, SIGCONT and SIGWINCH are held back except
-// while the program waits for input (see `waiting_mask`), so their handlers
-// never cut into a screen update. The caller is taken to have set the
-// program's modes, or to call `take_terminal`.
+// SIGWINCH is noted. A stop or a continue that comes during a screen update
+// is taken when the program next waits for input (see `begin_waiting`), so
+// the terminal is never given back in the middle of one. The caller is taken
+// to have set the program's modes, or to call `take_terminal`.
 void prepare_terminal_restore(const TerminalModes& modes, int output_fd,
                               std::string_view reset_bytes, std::string_view enter_bytes);
 // Sets the program's modes and takes the screen; started in the background,
@@ -36,8 +37,21 @@ void take_terminal();
 // the signal would.
 void restore_terminal(int wait_ms);
 
-// The signal mask to wait for input with (ppoll): the held-back signals open.
-const sigset_t& waiting_mask();
+// Between the two the program only waits for input: a stop, a continue or a
+// resize is taken at once, and one that came during the update before is
+// taken by `begin_waiting`. One that leaves an event to take (see
+// `terminal_events_pending`) also cuts the wait short: the keyboard is
+// non-blocking until `end_waiting`, so a read from it returns at once (a
+// poll does not: see `poll_keyboard`).
+void begin_waiting();
+void end_waiting();
+class WaitingForInput {
+ public:
+  WaitingForInput() { begin_waiting(); }
+  ~WaitingForInput() { end_waiting(); }
+  WaitingForInput(const WaitingForInput&) = delete;
+  WaitingForInput& operator=(const WaitingForInput&) = delete;
+};
 
 // What happened to the terminal since last asked.
 struct TerminalEvents {
@@ -45,5 +59,11 @@ struct TerminalEvents {
   bool resumed = false;  // the program was stopped (or continued) and took the terminal again
 };
 TerminalEvents take_terminal_events();
+// Whether there are events to take, without taking them.
+bool terminal_events_pending();
+// ppoll() on the keyboard while waiting, the stops, SIGCONT and SIGWINCH held
+// back until it starts, so one that comes just before cannot be missed: -1
+// with EINTR when there are events to take.
+int poll_keyboard(pollfd& keyboard, const timespec* timeout);
 
 }  // namespace veltrano
