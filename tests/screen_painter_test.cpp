@@ -11,6 +11,14 @@
 namespace veltrano {
 namespace {
 
+// The painter makes its strings through the terminfo library, as the program does.
+class TerminfoLoaded : public ::testing::Environment {
+ public:
+  void SetUp() override { ASSERT_EQ(load_terminfo(), ""); }
+};
+const ::testing::Environment* const kTerminfoLoaded =
+    ::testing::AddGlobalTestEnvironment(new TerminfoLoaded);
+
 // An xterm-like entry; the variations below take away what some terminals lack.
 TerminalCapabilities xterm_like(int colors = 256, bool bce = true) {
   TerminalCapabilities c;
@@ -542,6 +550,66 @@ TEST(ScreenPainter, EachMoveTakesTheCheapestWay) {
     out.clear();
     painter.paint(to, &from, out);
     EXPECT_EQ(out, c.bytes);
+  }
+}
+
+// The library is closed before the first screen: every string drawing asks
+// for must have been made before, whatever the terminal's size and entry.
+TEST(ScreenPainter, DrawingNeedsNoStringNotMadeBeforehand) {
+  TerminalCapabilities relative_only = xterm_like();
+  relative_only.cup = "\x1b[%i%p1%03d;%p2%03dH";  // dear, so that every other way is weighed
+  TerminalCapabilities no_parameters = relative_only;
+  no_parameters.hpa = no_parameters.vpa = no_parameters.cuf = no_parameters.cub = "";
+  no_parameters.cud = no_parameters.cuu = no_parameters.clear = no_parameters.ed = "";
+  struct Case {
+    const char* name;
+    TerminalCapabilities caps;
+  };
+  const Case cases[] = {
+      {"xterm-like", xterm_like()},
+      {"eight colours, no background erase", xterm_like(8, false)},
+      {"absolute moves dear", relative_only},
+      {"one-step moves and the absolute one only", no_parameters},
+  };
+  // Sizes that make the size message as wide, as tall and as long as it gets,
+  // each followed by the screen again.
+  const std::pair<int, int> sizes[] = {
+      {25, 80},    {1, 1},    {65535, 1}, {1, 65535}, {23, 65535}, {65535, 79},
+      {2147483647, 1}, {1, 2147483647}, {24, 80}, {65535, 65535}, {20, 70}, {30, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenPainter painter(c.caps, true);
+    close_terminfo();
+    std::mt19937 random(11);
+    Screen shown = main_like();
+    std::string out;
+    for (const auto& [rows, columns] : sizes) {
+      SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(columns));
+      painter.set_size(rows, columns);
+      for (int update = 0; update < 40; ++update) {
+        Screen next = shown;
+        next.set_cursor(1 + static_cast<int>(random() % 25), 1 + static_cast<int>(random() % 80));
+        next.put(std::string(random() % 20, static_cast<char>('a' + random() % 26)));
+        next.set_cursor_visible(random() % 2 == 0);
+        next.set_cursor_shape(random() % 2 ? CursorShape::kBlock : CursorShape::kUnderline);
+        if (update % 10 == 0) next.set_colors(random() % 16, random() % 8);
+        if (update % 10 == 5) next.clear();
+        out.clear();
+        painter.paint(next, update == 0 ? nullptr : &shown, out);
+        shown = next;
+      }
+      // The corners, from the far ends.
+      for (const auto& [row, column] : {std::pair{25, 80}, {1, 1}, {25, 1}, {1, 80}, {25, 80}}) {
+        Screen next = shown;
+        next.set_cursor(row, column);
+        next.set_cursor_visible(true);
+        out.clear();
+        painter.paint(next, &shown, out);
+        shown = next;
+      }
+      EXPECT_EQ(painter.unmade_asked(), 0);
+    }
+    ASSERT_EQ(load_terminfo(), "");
   }
 }
 

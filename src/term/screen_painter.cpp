@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -53,6 +54,26 @@ std::vector<std::string> wrap_at_blanks(std::string_view text, size_t width) {
   return lines;
 }
 
+// The size message: the terminal's size goes between the two.
+constexpr std::string_view kTooSmallBefore =
+    "Veltrano needs a terminal of at least 80x24; this one is ";
+constexpr std::string_view kTooSmallAfter = ". Enlarge it, or press Ctrl-C to quit.";
+// Its longest, both sizes of ten digits; on a terminal one column wide, a row
+// for each character.
+constexpr int kLongestSizeMessage =
+    static_cast<int>(kTooSmallBefore.size() + 10 + 1 + 10 + kTooSmallAfter.size());
+static_assert(std::numeric_limits<int>::digits10 + 1 == 10);
+
+// Every one-parameter move is made for each parameter below this: no move
+// goes farther than across the screen or the size message (its cursor one
+// past a line at most as long as the message, on at most as many rows).
+constexpr int kMostAddressed = std::max(Screen::kColumns, kLongestSizeMessage) + 1;
+
+// The colours drawn are the sixteen of the text palette.
+constexpr int kColorsMade = 16;
+// DECSCUSR's shapes are 0 to 6 (2 and 4 are drawn).
+constexpr int kCursorShapesMade = 7;
+
 // Rewriting a cell in another pen costs more than any move.
 constexpr size_t kNoRewrite = static_cast<size_t>(-1) / 4;
 
@@ -100,30 +121,20 @@ TerminalCapabilities TerminalCapabilities::current() {
   return c;
 }
 
-const std::string& ScreenPainter::Strings::operator()(int parameter) {
-  if (capability_.empty()) return capability_;
-  if (parameter < 0 || parameter >= limit_) {
-    beyond_ = with_parameters(capability_, parameter);
-    return beyond_;
-  }
-  if (made_.empty()) made_.resize(static_cast<size_t>(limit_));
-  std::string& text = made_[static_cast<size_t>(parameter)];
-  if (text.empty()) text = with_parameters(capability_, parameter);
-  return text;
-}
-
 ScreenPainter::ScreenPainter(TerminalCapabilities capabilities, bool utf8)
     : caps_(std::move(capabilities)),
       utf8_(utf8),
-      hpa_(caps_.hpa, Screen::kColumns),
-      vpa_(caps_.vpa, Screen::kRows),
-      cuf_(caps_.cuf, Screen::kColumns),
-      cub_(caps_.cub, Screen::kColumns),
-      cud_(caps_.cud, Screen::kRows),
-      cuu_(caps_.cuu, Screen::kRows),
-      setaf_(caps_.setaf, 16),
-      setab_(caps_.setab, 16),
-      ss_(caps_.ss, 8) {}
+      hpa_(caps_.hpa, kMostAddressed),
+      vpa_(caps_.vpa, kMostAddressed),
+      cuf_(caps_.cuf, kMostAddressed),
+      cub_(caps_.cub, kMostAddressed),
+      cud_(caps_.cud, kMostAddressed),
+      cuu_(caps_.cuu, kMostAddressed),
+      setaf_(caps_.setaf, kColorsMade),
+      setab_(caps_.setab, kColorsMade),
+      ss_(caps_.ss, kCursorShapesMade),
+      cup_(caps_.cup, Screen::kRows, Screen::kColumns),
+      cup_first_column_(caps_.cup, kMostAddressed) {}
 
 void ScreenPainter::set_size(int height, int width) {
   if (height == rows_ && width == columns_) return;
@@ -179,9 +190,8 @@ void ScreenPainter::paint_size_message(std::string& out) {
   visibility_ = 0;
   paint_fill(kFill, out);
   // Ctrl-C is the one key the terminal takes while it is too small.
-  const std::string message = "Veltrano needs a terminal of at least 80x24; this one is " +
-                              std::to_string(columns_) + "x" + std::to_string(rows_) +
-                              ". Enlarge it, or press Ctrl-C to quit.";
+  const std::string message = std::string(kTooSmallBefore) + std::to_string(columns_) + "x" +
+                              std::to_string(rows_) + std::string(kTooSmallAfter);
   const std::vector<std::string> lines = wrap_at_blanks(message, static_cast<size_t>(columns_));
   for (int row = 1; row <= rows_ && row <= static_cast<int>(lines.size()); ++row) {
     const std::string& line = lines[static_cast<size_t>(row) - 1];
@@ -286,13 +296,13 @@ ScreenPainter::Way ScreenPainter::horizontal(int from, int to) {
   const bool forward = to > from;
   // Moves within the screen: every parameter is below the limits, each string kept.
   const Way ways[] = {
-      {!hpa_.empty(), {}, hpa_(to - 1)},
-      {forward && !cuf_.empty(), {}, cuf_(n)},
+      {made(hpa_, to - 1), {}, hpa_(to - 1)},
+      {forward && made(cuf_, n), {}, cuf_(n)},
       {forward && !caps_.cuf1.empty() && n <= kMostRepeatedSteps, {}, caps_.cuf1, n},
-      {!forward && !cub_.empty(), {}, cub_(n)},
+      {!forward && made(cub_, n), {}, cub_(n)},
       {!forward && !caps_.cub1.empty() && n <= kMostRepeatedSteps, {}, caps_.cub1, n},
       {!caps_.cr.empty() && to == 1, caps_.cr, {}},
-      {!caps_.cr.empty() && to > 1 && !cuf_.empty(), caps_.cr, cuf_(to - 1)},
+      {!caps_.cr.empty() && to > 1 && made(cuf_, to - 1), caps_.cr, cuf_(to - 1)},
   };
   const Way* best = cheapest(ways);
   return best != nullptr ? *best : kNoWay;
@@ -303,10 +313,10 @@ ScreenPainter::Way ScreenPainter::vertical(int from, int to) {
   const int n = std::abs(to - from);
   const bool down = to > from;
   const Way ways[] = {
-      {!vpa_.empty(), {}, vpa_(to - 1)},
-      {down && !cud_.empty(), {}, cud_(n)},
+      {made(vpa_, to - 1), {}, vpa_(to - 1)},
+      {down && made(cud_, n), {}, cud_(n)},
       {down && !caps_.cud1.empty() && n <= kMostRepeatedSteps, {}, caps_.cud1, n},
-      {!down && !cuu_.empty(), {}, cuu_(n)},
+      {!down && made(cuu_, n), {}, cuu_(n)},
       {!down && !caps_.cuu1.empty() && n <= kMostRepeatedSteps, {}, caps_.cuu1, n},
   };
   const Way* best = cheapest(ways);
@@ -318,20 +328,29 @@ void ScreenPainter::take(const Way& way, std::string& out) {
   for (int i = 0; i < way.times; ++i) out += way.step;
 }
 
-size_t ScreenPainter::cup_length(int row, int column) {
-  if (row < 0 || row >= Screen::kRows || column < 0 || column >= Screen::kColumns)
-    return with_parameters(caps_.cup, row, column).size();
-  if (cup_lengths_.empty()) cup_lengths_.resize(Screen::kRows * Screen::kColumns);
-  unsigned char& length = cup_lengths_[static_cast<size_t>(row * Screen::kColumns + column)];
-  if (length == 0)
-    length = static_cast<unsigned char>(with_parameters(caps_.cup, row, column).size());
-  return length;
+bool ScreenPainter::made(const FilledIn& strings, int first, int second) {
+  if (strings.empty()) return false;
+  if (strings.made(first, second)) return true;
+  ++unmade_asked_;
+  return false;
+}
+
+std::string_view ScreenPainter::string(const FilledIn& strings, int parameter) {
+  return made(strings, parameter) ? strings(parameter) : std::string_view();
+}
+
+std::optional<std::string_view> ScreenPainter::cup(int row, int column) {
+  if (cup_.made(row, column)) return cup_(row, column);
+  if (column == 0 && cup_first_column_.made(row)) return cup_first_column_(row);
+  ++unmade_asked_;
+  return std::nullopt;
 }
 
 void ScreenPainter::move_to(int row, int column, const Screen* now, std::string& out) {
   if (at_ && at_->row == row && at_->column == column) return;
   enum Move { kAbsolute, kRelative, kRewrite } best = kAbsolute;
-  size_t cost = cup_length(row - 1, column - 1);
+  const std::optional<std::string_view> absolute = cup(row - 1, column - 1);
+  size_t cost = absolute ? absolute->size() : kNoRewrite;
   Way across = kNoWay;
   Way down = kNoWay;
   if (at_) {
@@ -356,7 +375,7 @@ void ScreenPainter::move_to(int row, int column, const Screen* now, std::string&
   }
   switch (best) {
     case kAbsolute:
-      out += with_parameters(caps_.cup, row - 1, column - 1);
+      if (absolute) out += *absolute;
       break;
     case kRelative:
       take(down, out);
@@ -388,8 +407,9 @@ void ScreenPainter::set_pen(const Cell& cell, std::string& out) {
   if (reset) out += caps_.sgr0;
   if (bold_wanted && (reset || !bold_now)) out += caps_.bold;
   if (reset || color(pen_->foreground) != color(want.foreground))
-    out += setaf_(color(want.foreground));
-  if (reset || pen_->background != want.background) out += setab_(color(want.background));
+    out += string(setaf_, color(want.foreground));
+  if (reset || pen_->background != want.background)
+    out += string(setab_, color(want.background));
   pen_ = want;
 }
 
@@ -416,7 +436,7 @@ void ScreenPainter::put_cursor(const Screen& now, std::string& out) {
   }
   if (!caps_.ss.empty() && shape_ != now.cursor_shape()) {
     // DECSCUSR: 4 a steady underline, 2 a steady block.
-    out += ss_(block ? 2 : 4);
+    out += string(ss_, block ? 2 : 4);
     shape_ = now.cursor_shape();
   }
 }

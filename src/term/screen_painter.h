@@ -30,6 +30,8 @@ struct TerminalCapabilities {
 
 class ScreenPainter {
  public:
+  // Every string with parameters that drawing can need is made here, through
+  // the terminfo library (see FilledIn): nothing later needs the library.
   ScreenPainter(TerminalCapabilities capabilities, bool utf8);
 
   // The terminal's size; a change means everything is drawn again.
@@ -47,6 +49,10 @@ class ScreenPainter {
   // its colours and cursor, is known any more.
   void forget();
 
+  // How often drawing wanted a string with a parameter that was not made
+  // beforehand (and went without it): never, or the screen may be wrong.
+  int unmade_asked() const { return unmade_asked_; }
+
  private:
   struct Pen {
     uint8_t foreground;
@@ -56,23 +62,6 @@ class ScreenPainter {
   struct Position {
     int row;
     int column;
-  };
-  // A capability with one parameter, its string for each parameter below a
-  // limit made once: the same few moves and colours are weighed again and again.
-  class Strings {
-   public:
-    Strings(std::string capability, int limit)
-        : capability_(std::move(capability)), limit_(limit) {}
-    bool empty() const { return capability_.empty(); }
-    // Empty when the terminal has no such capability. At or above the limit,
-    // made each time into one shared string.
-    const std::string& operator()(int parameter);
-
-   private:
-    std::string capability_;
-    int limit_;
-    std::vector<std::string> made_;
-    std::string beyond_;
   };
   // One way to move along one axis: `prefix` once, then `step` `times` times.
   struct Way {
@@ -100,13 +89,20 @@ class ScreenPainter {
   Way horizontal(int from, int to);
   Way vertical(int from, int to);
   static void take(const Way& way, std::string& out);
-  // The absolute move's length, each made once.
-  size_t cup_length(int row, int column);
+  // Whether `strings` has the one for (`first`, `second`), made beforehand;
+  // false too when the terminal has no such capability.
+  bool made(const FilledIn& strings, int first, int second = 0);
+  // The one for `parameter`; empty when not made.
+  std::string_view string(const FilledIn& strings, int parameter);
+  // The absolute move to a row and column counted from 0, when made.
+  std::optional<std::string_view> cup(int row, int column);
 
   TerminalCapabilities caps_;
   bool utf8_;
-  Strings hpa_, vpa_, cuf_, cub_, cud_, cuu_, setaf_, setab_, ss_;
-  std::vector<unsigned char> cup_lengths_;  // by row and column; 0 until made
+  FilledIn hpa_, vpa_, cuf_, cub_, cud_, cuu_, setaf_, setab_, ss_;
+  FilledIn cup_;               // on the screen
+  FilledIn cup_first_column_;  // beyond its rows, to the first column: the size message
+  int unmade_asked_ = 0;
   int rows_ = Screen::kRows;
   int columns_ = Screen::kColumns;
   bool shown_ = false;                // the terminal shows a screen of ours

@@ -26,7 +26,7 @@ constexpr size_t kLongestLibraryErrorShown = 200;
 constexpr int kRestoreWaitMs = 1000;
 
 // Why this terminal cannot be used, or empty when it can. Touches nothing, but
-// leaves the terminfo entry loaded for the whole run.
+// leaves the terminfo entry read for the whole run.
 std::string unusable_terminal() {
   if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
   // Only one terminal is made raw: the other would show the screen broken.
@@ -83,7 +83,6 @@ TerminalSession::TerminalSession() {
 
 TerminalSession::~TerminalSession() {
   if (started_) restore_terminal(kRestoreWaitMs);
-  free_terminfo_entry();
 }
 
 }  // namespace veltrano
