@@ -1,7 +1,10 @@
 #include "term/screen_painter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -574,8 +577,8 @@ TEST(ScreenPainter, DrawingNeedsNoStringNotMadeBeforehand) {
   // Sizes that make the size message as wide, as tall and as long as it gets,
   // each followed by the screen again.
   const std::pair<int, int> sizes[] = {
-      {25, 80},    {1, 1},    {65535, 1}, {1, 65535}, {23, 65535}, {65535, 79},
-      {2147483647, 1}, {1, 2147483647}, {24, 80}, {65535, 65535}, {20, 70}, {30, 100}};
+      {25, 80},        {1, 1},          {65535, 1}, {1, 65535},     {23, 65535}, {65535, 79},
+      {2147483647, 1}, {1, 2147483647}, {24, 80},   {65535, 65535}, {20, 70},    {30, 100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScreenPainter painter(c.caps, true);
@@ -610,6 +613,42 @@ TEST(ScreenPainter, DrawingNeedsNoStringNotMadeBeforehand) {
       EXPECT_EQ(painter.unmade_asked(), 0);
     }
     ASSERT_EQ(load_terminfo(), "");
+  }
+}
+
+// In the program the painter's strings are filled in when the entry is read,
+// in another process: every one it takes must be among them.
+TEST(ScreenPainter, APainterFromTheEntryReadNeedsNoLibraryHere) {
+  ::setenv("TERM", "xterm-256color", 1);
+  const int no_terminal = ::open("/dev/null", O_WRONLY);
+  std::string why;
+  ASSERT_EQ(read_terminfo(no_terminal, ScreenPainter::fill_ins(), why), TerminfoResult::kRead);
+  ::close(no_terminal);
+  const TerminalCapabilities caps = TerminalCapabilities::current();
+  close_terminfo();
+  std::optional<ScreenPainter> from_entry;
+  ASSERT_NO_THROW(from_entry.emplace(caps, true));
+  ASSERT_EQ(load_terminfo(), "");
+  ScreenPainter made_here(caps, true);
+  // The same bytes as strings made here, from a full draw on.
+  Screen shown = main_like();
+  std::string bytes, expected;
+  from_entry->paint(shown, nullptr, bytes);
+  made_here.paint(shown, nullptr, expected);
+  EXPECT_EQ(bytes, expected);
+  std::mt19937 random(3);
+  for (int update = 0; update < 50; ++update) {
+    Screen next = shown;
+    next.set_cursor(1 + static_cast<int>(random() % 25), 1 + static_cast<int>(random() % 80));
+    next.put(std::string(random() % 10, 'x'));
+    next.set_colors(random() % 16, random() % 8);
+    next.set_cursor_shape(random() % 2 ? CursorShape::kBlock : CursorShape::kUnderline);
+    bytes.clear();
+    expected.clear();
+    from_entry->paint(next, &shown, bytes);
+    made_here.paint(next, &shown, expected);
+    ASSERT_EQ(bytes, expected) << "update " << update;
+    shown = next;
   }
 }
 

@@ -12,22 +12,24 @@ namespace {
 
 // The entry of `term`, read with no terminal and no size in the environment,
 // so that its own lines and columns are kept.
-bool read_entry(const char* term) {
+TerminfoResult read_entry(const char* term, std::span<const FillIn> fill_ins = {}) {
   ::setenv("TERM", term, 1);
   ::unsetenv("LINES");
   ::unsetenv("COLUMNS");
   const int no_terminal = ::open("/dev/null", O_WRONLY);
-  const bool read = read_terminfo_entry(no_terminal);
+  std::string why;
+  const TerminfoResult read = read_terminfo(no_terminal, fill_ins, why);
   ::close(no_terminal);
+  EXPECT_EQ(why, "");
   return read;
 }
 
-// What the program uses of the entry outlives the library: it is read once,
-// and the library closed before the first screen.
-TEST(Terminfo, TheEntryReadStaysAfterTheLibraryIsClosed) {
-  ASSERT_EQ(load_terminfo(), "");
-  ASSERT_TRUE(read_entry("xterm-256color"));
+// The entry is read, and its strings filled in, by another process: none of
+// it needs the library in this one.
+TEST(Terminfo, TheEntryIsReadElsewhereAndKeptHere) {
   close_terminfo();
+  constexpr FillIn kFillIns[] = {{"cup", 25, 80}, {"hpa", 80}};
+  ASSERT_EQ(read_entry("xterm-256color", kFillIns), TerminfoResult::kRead);
   EXPECT_EQ(terminfo_string("cup"), "\x1b[%i%p1%d;%p2%dH");  // the first of the list
   EXPECT_EQ(terminfo_string("hpa"), "\x1b[%i%p1%dG");
   EXPECT_EQ(terminfo_string("kf11"), "\x1b[23~");
@@ -39,15 +41,28 @@ TEST(Terminfo, TheEntryReadStaysAfterTheLibraryIsClosed) {
   EXPECT_TRUE(terminfo_flag("am"));
   EXPECT_TRUE(terminfo_flag("xenl"));
   EXPECT_TRUE(terminfo_flag("bce"));
+
+  const FilledIn cup(terminfo_string("cup"), 25, 80);
+  EXPECT_EQ(cup(0, 0), "\x1b[1;1H");
+  EXPECT_EQ(cup(4, 9), "\x1b[5;10H");  // rows and columns not swapped
+  EXPECT_EQ(cup(24, 79), "\x1b[25;80H");
+  const FilledIn hpa(terminfo_string("hpa"), 80);
+  EXPECT_EQ(hpa(79), "\x1b[80G");
+  EXPECT_THROW(FilledIn(terminfo_string("cup"), 25, 80), std::logic_error) << "taken once";
+  EXPECT_THROW(FilledIn(terminfo_string("hpa"), 81), std::logic_error) << "another range";
+  EXPECT_THROW(FilledIn(terminfo_string("vpa"), 25), std::logic_error) << "not filled in";
+  ASSERT_EQ(load_terminfo(), "");
 }
 
 TEST(Terminfo, AnEntryWithoutAStringGivesItEmpty) {
-  ASSERT_EQ(load_terminfo(), "");
-  ASSERT_TRUE(read_entry("dumb"));
+  constexpr FillIn kFillIns[] = {{"cup", 25, 80}};
+  ASSERT_EQ(read_entry("dumb", kFillIns), TerminfoResult::kRead);
   EXPECT_EQ(terminfo_string("cup"), "");
+  EXPECT_TRUE(FilledIn(terminfo_string("cup"), 25, 80).empty());
   EXPECT_EQ(terminfo_string("cr"), "\r");
   EXPECT_EQ(terminfo_number("colors"), -1);
   EXPECT_FALSE(terminfo_flag("xenl"));
+  EXPECT_EQ(read_entry("no-such-terminal-here"), TerminfoResult::kNoEntry);
 }
 
 TEST(Terminfo, StringsAreFilledInForEachParameterOnlyWhileTheLibraryIsLoaded) {
@@ -57,7 +72,7 @@ TEST(Terminfo, StringsAreFilledInForEachParameterOnlyWhileTheLibraryIsLoaded) {
   const FilledIn none("", 10);
   close_terminfo();
   EXPECT_EQ(cup(0, 0), "\x1b[1;1H");
-  EXPECT_EQ(cup(4, 9), "\x1b[5;10H");  // rows and columns not swapped
+  EXPECT_EQ(cup(4, 9), "\x1b[5;10H");
   EXPECT_EQ(cup(24, 79), "\x1b[25;80H");
   EXPECT_TRUE(cup.made(24, 79));
   EXPECT_FALSE(cup.made(25, 0));
@@ -69,6 +84,7 @@ TEST(Terminfo, StringsAreFilledInForEachParameterOnlyWhileTheLibraryIsLoaded) {
   EXPECT_FALSE(none.made(0));
   EXPECT_THROW(FilledIn("\x1b[%p1%dG", 80), std::logic_error) << "the library is closed";
   EXPECT_NO_THROW(FilledIn("", 80)) << "nothing to fill in needs no library";
+  ASSERT_EQ(load_terminfo(), "");
 }
 
 }  // namespace

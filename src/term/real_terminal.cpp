@@ -48,8 +48,6 @@ RealTerminal::RealTerminal(bool utf8)
   bell_ = terminfo_string("bel");
   if (bell_.empty()) bell_.push_back('\a');  // appended: g++ 12 warns falsely on "\a" assigned
   take_size();
-  // Everything is read and made: the library would only stay resident.
-  close_terminfo();
 }
 
 KeyDecoder RealTerminal::key_decoder() const {

@@ -26,7 +26,6 @@ class RealTerminal : public Display, public ByteInput {
   static constexpr std::chrono::milliseconds kEscapeTimeout{25};
 
   // The terminal session must be running: its terminfo entry is drawn through.
-  // Closes the terminfo library once all that drawing needs of it is made.
   explicit RealTerminal(bool utf8);
   ~RealTerminal() override;
 

@@ -121,6 +121,18 @@ TerminalCapabilities TerminalCapabilities::current() {
   return c;
 }
 
+// As the constructor takes them.
+constexpr FillIn kFillIns[] = {
+    {"hpa", kMostAddressed},   {"vpa", kMostAddressed},
+    {"cuf", kMostAddressed},   {"cub", kMostAddressed},
+    {"cud", kMostAddressed},   {"cuu", kMostAddressed},
+    {"setaf", kColorsMade},    {"setab", kColorsMade},
+    {"Ss", kCursorShapesMade}, {"cup", Screen::kRows, Screen::kColumns},
+    {"cup", kMostAddressed},
+};
+
+std::span<const FillIn> ScreenPainter::fill_ins() { return kFillIns; }
+
 ScreenPainter::ScreenPainter(TerminalCapabilities capabilities, bool utf8)
     : caps_(std::move(capabilities)),
       utf8_(utf8),
@@ -408,8 +420,7 @@ void ScreenPainter::set_pen(const Cell& cell, std::string& out) {
   if (bold_wanted && (reset || !bold_now)) out += caps_.bold;
   if (reset || color(pen_->foreground) != color(want.foreground))
     out += string(setaf_, color(want.foreground));
-  if (reset || pen_->background != want.background)
-    out += string(setab_, color(want.background));
+  if (reset || pen_->background != want.background) out += string(setab_, color(want.background));
   pen_ = want;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,9 +31,11 @@ struct TerminalCapabilities {
 
 class ScreenPainter {
  public:
-  // Every string with parameters that drawing can need is made here, through
-  // the terminfo library (see FilledIn): nothing later needs the library.
+  // Every string with parameters that drawing can need is taken here (see
+  // FilledIn): nothing later needs the terminfo library.
   ScreenPainter(TerminalCapabilities capabilities, bool utf8);
+  // Those strings, to be filled in when the entry is read.
+  static std::span<const FillIn> fill_ins();
 
   // The terminal's size; a change means everything is drawn again.
   void set_size(int height, int width);

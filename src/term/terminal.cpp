@@ -12,6 +12,7 @@
 
 #include "report/printable_text.h"
 #include "term/real_terminal.h"
+#include "term/screen_painter.h"
 #include "term/terminal_restore.h"
 #include "term/terminfo.h"
 
@@ -37,11 +38,16 @@ std::string unusable_terminal() {
     return "standard input and standard output are different terminals";
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return "TERM is not set";
-  if (const std::string failure = load_terminfo(); !failure.empty())
-    return "the terminfo library cannot be loaded: " +
-           printable_text(failure, kLongestLibraryErrorShown);
-  if (!read_terminfo_entry(STDOUT_FILENO))
-    return "unknown terminal type '" + printable_text(term, kLongestOutsideTextShown) + "'";
+  std::string failure;
+  switch (read_terminfo(STDOUT_FILENO, ScreenPainter::fill_ins(), failure)) {
+    case TerminfoResult::kNoLibrary:
+      return "the terminfo library cannot be loaded: " +
+             printable_text(failure, kLongestLibraryErrorShown);
+    case TerminfoResult::kNoEntry:
+      return "unknown terminal type '" + printable_text(term, kLongestOutsideTextShown) + "'";
+    case TerminfoResult::kRead:
+      break;
+  }
   if (terminfo_string("cup").empty())
     return "terminal '" + printable_text(term, kLongestOutsideTextShown) +
            "' cannot move its cursor";

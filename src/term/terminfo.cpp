@@ -2,8 +2,12 @@
 
 #include <curses.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <term.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
@@ -24,7 +28,7 @@ struct TerminfoFunctions {
   decltype(&::tiparm) tiparm = nullptr;
 };
 
-void* library = nullptr;       // while loaded: from load_terminfo() to close_terminfo()
+void* library = nullptr;      // in this process: tests, or the child reading the entry
 TerminfoFunctions functions;  // all null while the library is not loaded
 
 // What the program uses of the entry, read at once: the strings one after the
@@ -35,7 +39,7 @@ struct Entry {
   int numbers[std::size(kTerminfoNumbers)] = {};
   bool flags[std::size(kTerminfoFlags)] = {};
 };
-Entry entry;  // empty until read_terminfo_entry()
+Entry entry;  // empty until read_terminfo()
 
 // dlerror() may have nothing to say; a std::string must not be made from null.
 std::string loader_error() {
@@ -86,33 +90,189 @@ std::string load_terminfo() {
   return {};
 }
 
-bool read_terminfo_entry(int fd) {
-  int error = 0;
-  if (functions.setupterm(nullptr, fd, &error) != OK) return false;
-  // The names are literals, so each view ends in a null.
-  Entry read;
-  for (size_t i = 0; i < std::size(kTerminfoStrings); ++i) {
-    const char* value = functions.tigetstr(kTerminfoStrings[i].data());
-    if (value != nullptr && value != reinterpret_cast<const char*>(-1))
-      append_without_padding(value, read.text);
-    read.ends[i] = static_cast<uint32_t>(read.text.size());
-  }
-  for (size_t i = 0; i < std::size(kTerminfoNumbers); ++i)
-    read.numbers[i] = functions.tigetnum(kTerminfoNumbers[i].data());
-  for (size_t i = 0; i < std::size(kTerminfoFlags); ++i)
-    read.flags[i] = functions.tigetflag(kTerminfoFlags[i].data()) > 0;
-  read.text.shrink_to_fit();
-  entry = std::move(read);
-  if (TERMINAL* terminal = functions.set_curterm(nullptr); terminal != nullptr)
-    functions.del_curterm(terminal);
-  return true;
-}
-
 void close_terminfo() {
   if (library == nullptr) return;
   functions = {};
   ::dlclose(library);
   library = nullptr;
+}
+
+namespace {
+
+// The entry read and the strings filled in, sent from the child that reads
+// them: each part as it is kept, its size before it.
+class Reply {
+ public:
+  explicit Reply(int fd) : fd_(fd) {}
+
+  // Kept until send(): the child's memory is not the program's, its system calls are.
+  void put(const void* bytes, size_t size) { out_.append(static_cast<const char*>(bytes), size); }
+  void send() {
+    for (std::string_view rest = out_; !rest.empty();) {
+      const ssize_t n = ::write(fd_, rest.data(), rest.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw std::runtime_error("the terminfo reader cannot answer");
+      rest.remove_prefix(static_cast<size_t>(n));
+    }
+  }
+  // False when the child ended before all of it came.
+  bool take(void* bytes, size_t size) {
+    char* p = static_cast<char*>(bytes);
+    while (size > 0) {
+      const ssize_t n = ::read(fd_, p, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      p += n;
+      size -= static_cast<size_t>(n);
+    }
+    return true;
+  }
+  void put_text(std::string_view text) {
+    const uint32_t size = static_cast<uint32_t>(text.size());
+    put(&size, sizeof size);
+    put(text.data(), text.size());
+  }
+  // Read straight into where it is kept: no copy of the whole reply is made.
+  bool take_text(std::string& text) {
+    uint32_t size = 0;
+    if (!take(&size, sizeof size)) return false;
+    text.resize(size);
+    return take(text.data(), size);
+  }
+  template <typename T>
+  void put_all(const std::vector<T>& values) {
+    const uint32_t size = static_cast<uint32_t>(values.size());
+    put(&size, sizeof size);
+    put(values.data(), values.size() * sizeof(T));
+  }
+  template <typename T>
+  bool take_all(std::vector<T>& values) {
+    uint32_t size = 0;
+    if (!take(&size, sizeof size)) return false;
+    values.resize(size);
+    return take(values.data(), values.size() * sizeof(T));
+  }
+
+ private:
+  int fd_;
+  std::string out_;
+};
+
+// What the reply begins with.
+constexpr char kEntryRead = 'r';
+constexpr char kLibraryMissing = 'l';
+constexpr char kEntryMissing = 'e';
+
+// The strings filled in when the entry was read, until the painter takes them.
+struct Made {
+  std::string capability;
+  int firsts;
+  int seconds;
+  FilledIn strings;
+};
+std::vector<Made> made_when_read;
+
+}  // namespace
+
+TerminfoResult read_terminfo(int fd, std::span<const FillIn> fill_ins, std::string& why) {
+  // In the child: loads the library, reads the entry, fills in `fill_ins`, and
+  // sends it all to `out`.
+  const auto read_in_child = [fd, fill_ins](int out) {
+    int status = 1;
+    try {
+      made_when_read.clear();  // a copy of this process's: not this entry's
+      Reply reply(out);
+      if (const std::string failure = load_terminfo(); !failure.empty()) {
+        reply.put(&kLibraryMissing, 1);
+        reply.put_text(failure);
+      } else if (int error = 0; functions.setupterm(nullptr, fd, &error) != OK) {
+        reply.put(&kEntryMissing, 1);
+      } else {
+        // The names are literals, so each view ends in a null.
+        Entry read;
+        for (size_t i = 0; i < std::size(kTerminfoStrings); ++i) {
+          const char* value = functions.tigetstr(kTerminfoStrings[i].data());
+          if (value != nullptr && value != reinterpret_cast<const char*>(-1))
+            append_without_padding(value, read.text);
+          read.ends[i] = static_cast<uint32_t>(read.text.size());
+        }
+        for (size_t i = 0; i < std::size(kTerminfoNumbers); ++i)
+          read.numbers[i] = functions.tigetnum(kTerminfoNumbers[i].data());
+        for (size_t i = 0; i < std::size(kTerminfoFlags); ++i)
+          read.flags[i] = functions.tigetflag(kTerminfoFlags[i].data()) > 0;
+        entry = std::move(read);
+        reply.put(&kEntryRead, 1);
+        reply.put_text(entry.text);
+        reply.put(entry.ends, sizeof entry.ends);
+        reply.put(entry.numbers, sizeof entry.numbers);
+        reply.put(entry.flags, sizeof entry.flags);
+        for (const FillIn& fill_in : fill_ins) {
+          const FilledIn made(terminfo_string(fill_in.name), fill_in.firsts, fill_in.seconds);
+          reply.put_text(made.text_);
+          reply.put_all(made.ends_);
+        }
+      }
+      reply.send();
+      status = 0;
+    } catch (...) {
+    }
+    ::_exit(status);  // nothing of the program's own ending: that is the parent's
+  };
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) {
+    why = std::string("no pipe to its reader: ") + std::strerror(errno);
+    return TerminfoResult::kNoLibrary;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    read_in_child(ends[1]);
+  }
+  ::close(ends[1]);
+  if (child < 0) {
+    why = std::string("no process to read it: ") + std::strerror(errno);
+    ::close(ends[0]);
+    return TerminfoResult::kNoLibrary;
+  }
+  Reply reply(ends[0]);
+  char kind = 0;
+  bool whole = reply.take(&kind, 1);
+  TerminfoResult result = TerminfoResult::kNoLibrary;
+  if (whole && kind == kLibraryMissing) {
+    whole = reply.take_text(why);
+  } else if (whole && kind == kEntryMissing) {
+    result = TerminfoResult::kNoEntry;
+  } else if (whole && kind == kEntryRead) {
+    Entry read;
+    whole = reply.take_text(read.text) && reply.take(read.ends, sizeof read.ends) &&
+            reply.take(read.numbers, sizeof read.numbers) &&
+            reply.take(read.flags, sizeof read.flags);
+    entry = std::move(read);
+    made_when_read.clear();
+    made_when_read.reserve(fill_ins.size());
+    for (const FillIn& fill_in : fill_ins) {
+      if (!whole) break;
+      Made& made = made_when_read.emplace_back(
+          Made{terminfo_string(fill_in.name), fill_in.firsts, fill_in.seconds, FilledIn()});
+      whole = reply.take_text(made.strings.text_) && reply.take_all(made.strings.ends_);
+      const size_t count =
+          static_cast<size_t>(fill_in.firsts) * static_cast<size_t>(fill_in.seconds);
+      whole = whole && (made.strings.ends_.empty() || made.strings.ends_.size() == count);
+      made.strings.firsts_ = fill_in.firsts;
+      made.strings.seconds_ = fill_in.seconds;
+    }
+    result = TerminfoResult::kRead;
+  }
+  ::close(ends[0]);
+  while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  if (!whole) {
+    why = "its reader ended without an answer";
+    entry = {};
+    made_when_read.clear();
+    return TerminfoResult::kNoLibrary;
+  }
+  return result;
 }
 
 std::string terminfo_string(TerminfoString name) {
@@ -126,8 +286,15 @@ bool terminfo_flag(TerminfoFlag name) { return entry.flags[name.index]; }
 
 FilledIn::FilledIn(std::string_view capability, int firsts, int seconds) {
   if (capability.empty()) return;
+  for (Made& made : made_when_read)
+    if (made.capability == capability && made.firsts == firsts && made.seconds == seconds &&
+        !made.strings.empty()) {
+      *this = std::move(made.strings);
+      made.strings = FilledIn();
+      return;
+    }
   if (functions.tiparm == nullptr)
-    throw std::logic_error("strings are filled in only while the terminfo library is loaded");
+    throw std::logic_error("not filled in when the entry was read, and no terminfo library here");
   const std::string format(capability);
   firsts_ = firsts;
   seconds_ = seconds;
@@ -147,8 +314,8 @@ FilledIn::FilledIn(std::string_view capability, int firsts, int seconds) {
 
 std::string_view FilledIn::operator()(int first, int second) const {
   if (!made(first, second)) return {};
-  const size_t i = static_cast<size_t>(first) * static_cast<size_t>(seconds_) +
-                   static_cast<size_t>(second);
+  const size_t i =
+      static_cast<size_t>(first) * static_cast<size_t>(seconds_) + static_cast<size_t>(second);
   const uint32_t begin = i == 0 ? 0 : ends_[i - 1];
   return std::string_view(text_).substr(begin, ends_[i] - begin);
 }

@@ -1,13 +1,14 @@
-// The terminal's terminfo entry, read through the terminfo library. The
-// library is loaded only when a terminal is used (the command line and
-// headless runs start without it), and closed again before the first screen:
-// what the program uses of the entry is read at once, every string with
-// parameters made beforehand, so that its 200 KiB are not resident for the
-// whole run.
+// The terminal's terminfo entry, read through the terminfo library. What the
+// program uses of the entry is read at once, every string with parameters
+// filled in beforehand, by a child process: the library (200 KiB resident),
+// the C library's code that reading the entry runs and the deep stack it
+// takes never are in the program's own memory. The command line and headless
+// runs do not read it at all.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,13 +53,23 @@ using TerminfoString = TerminfoName<kTerminfoStrings>;
 using TerminfoNumber = TerminfoName<kTerminfoNumbers>;
 using TerminfoFlag = TerminfoName<kTerminfoFlags>;
 
-// Loads the terminfo library; empty when it is there, else why it cannot be used.
-std::string load_terminfo();
+// What drawing fills in with parameters: the capability, with (first, second)
+// for every first below `firsts` and second below `seconds`.
+struct FillIn {
+  TerminfoString name;
+  int firsts;
+  int seconds = 1;
+};
+
+enum class TerminfoResult { kRead, kNoLibrary, kNoEntry };
 // Reads what the program uses of the entry TERM names for the terminal on
-// `fd`, once for the whole run; false when there is none. Needs load_terminfo() first.
-bool read_terminfo_entry(int fd);
-// Closes the library. Nothing can be made with parameters afterwards; what was
-// read of the entry stays.
+// `fd`, and fills in `fill_ins` (see FilledIn), once for the whole run; `why`
+// says why not when the library cannot be loaded.
+TerminfoResult read_terminfo(int fd, std::span<const FillIn> fill_ins, std::string& why);
+
+// The library in this process, to fill in capabilities made by hand (tests);
+// empty when it is there, else why it cannot be used.
+std::string load_terminfo();
 void close_terminfo();
 
 // From the entry read: empty when it has no such string.
@@ -73,8 +84,10 @@ class FilledIn {
  public:
   FilledIn() = default;
   // `capability` with (first, second) for every first below `firsts` and
-  // second below `seconds`; nothing when `capability` is empty. Throws
-  // std::logic_error when the library is not loaded.
+  // second below `seconds`; nothing when `capability` is empty. Taken from
+  // those filled in when the entry was read (the same capability and range,
+  // once), else made through the library loaded in this process; throws
+  // std::logic_error when neither is there.
   FilledIn(std::string_view capability, int firsts, int seconds = 1);
 
   // The entry has no such capability.
@@ -86,6 +99,8 @@ class FilledIn {
   std::string_view operator()(int first, int second = 0) const;
 
  private:
+  friend TerminfoResult read_terminfo(int, std::span<const FillIn>, std::string&);
+
   int firsts_ = 0;
   int seconds_ = 0;
   std::string text_;            // every string, one after the other
