@@ -20,16 +20,13 @@ namespace {
 // The library's functions the program calls, typed by its own header.
 struct TerminfoFunctions {
   decltype(&::setupterm) setupterm = nullptr;
-  decltype(&::set_curterm) set_curterm = nullptr;
-  decltype(&::del_curterm) del_curterm = nullptr;
   decltype(&::tigetstr) tigetstr = nullptr;
   decltype(&::tigetnum) tigetnum = nullptr;
   decltype(&::tigetflag) tigetflag = nullptr;
   decltype(&::tiparm) tiparm = nullptr;
 };
 
-void* library = nullptr;      // in this process: tests, or the child reading the entry
-TerminfoFunctions functions;  // all null while the library is not loaded
+TerminfoFunctions functions;  // all null while the library is not used in this process
 
 // What the program uses of the entry, read at once: the strings one after the
 // other in one buffer (about 60 of them), the numbers and the flags.
@@ -71,13 +68,12 @@ void append_without_padding(const char* text, std::string& out) {
 }  // namespace
 
 std::string load_terminfo() {
-  if (library != nullptr) return {};
+  if (functions.tiparm != nullptr) return {};
   void* loaded = ::dlopen(kTerminfoLibrary, RTLD_NOW | RTLD_LOCAL);
   if (loaded == nullptr) return loader_error();
   TerminfoFunctions found;
+  // The entry is never freed: the child that reads it ends.
   if (!resolve(loaded, "setupterm", found.setupterm) ||
-      !resolve(loaded, "set_curterm", found.set_curterm) ||
-      !resolve(loaded, "del_curterm", found.del_curterm) ||
       !resolve(loaded, "tigetstr", found.tigetstr) ||
       !resolve(loaded, "tigetnum", found.tigetnum) ||
       !resolve(loaded, "tigetflag", found.tigetflag) || !resolve(loaded, "tiparm", found.tiparm)) {
@@ -85,17 +81,11 @@ std::string load_terminfo() {
     ::dlclose(loaded);
     return error;
   }
-  library = loaded;
   functions = found;
   return {};
 }
 
-void close_terminfo() {
-  if (library == nullptr) return;
-  functions = {};
-  ::dlclose(library);
-  library = nullptr;
-}
+void close_terminfo() { functions = {}; }
 
 namespace {
 

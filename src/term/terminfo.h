@@ -70,6 +70,8 @@ TerminfoResult read_terminfo(int fd, std::span<const FillIn> fill_ins, std::stri
 // The library in this process, to fill in capabilities made by hand (tests);
 // empty when it is there, else why it cannot be used.
 std::string load_terminfo();
+// Nothing more is filled in through it here, as in the program. It stays
+// mapped: unloaded, its caches would be left as leaks.
 void close_terminfo();
 
 // From the entry read: empty when it has no such string.
