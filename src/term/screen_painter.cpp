@@ -306,7 +306,7 @@ ScreenPainter::Way ScreenPainter::horizontal(int from, int to) {
   if (from == to) return kStay;
   const int n = std::abs(to - from);
   const bool forward = to > from;
-  // Moves within the screen: every parameter is below the limits, each string kept.
+  // Every parameter is below the limits the strings were made for (kMostAddressed).
   const Way ways[] = {
       {made(hpa_, to - 1), {}, hpa_(to - 1)},
       {forward && made(cuf_, n), {}, cuf_(n)},
@@ -352,6 +352,7 @@ std::string_view ScreenPainter::string(const FilledIn& strings, int parameter) {
 }
 
 std::optional<std::string_view> ScreenPainter::cup(int row, int column) {
+  if (cup_.empty()) return std::string_view();  // a terminal that cannot be used
   if (cup_.made(row, column)) return cup_(row, column);
   if (column == 0 && cup_first_column_.made(row)) return cup_first_column_(row);
   ++unmade_asked_;
