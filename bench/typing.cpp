@@ -125,11 +125,6 @@ double typed_one_at_a_time(const char* program, const std::string& start,
   return static_cast<double>(after - before) / 1e3 / static_cast<double>(keys.size());
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 void pin_to_this_processor() {
   cpu_set_t one;
   CPU_ZERO(&one);
@@ -167,13 +162,14 @@ int main(int argc, char** argv) {
   // against the echo program, in turns (which goes first alternating, so a
   // drift of the machine's speed falls on both), on one processor (with the
   // bench itself), so neither pays a wake-up from another processor that the
-  // other does not. The median of the turns' ratios.
+  // other does not. The least of the turns for each, as for the other CPU
+  // figures: what the key costs when the shared machine leaves it alone.
   pin_to_this_processor();
   constexpr int kDigits = 1000;
   constexpr int kTurns = 9;
   std::vector<std::string> digits;
   for (int i = 0; i < kDigits; ++i) digits.push_back(i % 2 == 0 ? "1" : "\x7f");
-  std::vector<double> ours, echoed, ratios;
+  std::vector<double> ours, echoed;
   for (int i = 0; i < kTurns; ++i) {
     // Into the lap time's answer, then the answer emptied and taken, and ESC.
     const auto our_turn = [&] {
@@ -187,11 +183,12 @@ int main(int argc, char** argv) {
       echo_turn();
       our_turn();
     }
-    ratios.push_back(ours.back() / echoed.back());
   }
+  const double least_ours = *std::min_element(ours.begin(), ours.end());
+  const double least_echoed = *std::min_element(echoed.begin(), echoed.end());
   std::printf(
       "| CPU per key typed one at a time in a terminal (a digit, Backspace) / a program that only "
-      "echoes it (median of %d turns) | %.1f / %.1f us = %.2fx |\n",
-      kTurns, median(ours), median(echoed), median(ratios));
+      "echoes it (least of %d turns each) | %.1f / %.1f us = %.2fx |\n",
+      kTurns, least_ours, least_echoed, least_ours / least_echoed);
   return 0;
 }
