@@ -110,19 +110,36 @@ Pasted pasted(const char* program, const std::string& paste) {
   return {bytes, run.finish().cpu_seconds};
 }
 
-// `keys` typed one at a time, each sent once the answer to the one before has
-// come: the program's CPU per key over the typing alone.
-double typed_one_at_a_time(const char* program, const std::string& start,
-                           const std::vector<std::string>& keys, const std::string& end) {
-  PtyProgram run({program}, "xterm-256color");
-  run.drain(400);
-  run.send(start);
-  const long long before = run.cpu_ns();
-  for (const std::string& k : keys) run.send_and_wait(k);
-  const long long after = run.cpu_ns();
-  run.send(end);
-  run.finish();
-  return static_cast<double>(after - before) / 1e3 / static_cast<double>(keys.size());
+struct PerKey {
+  double ours_us;
+  double echoed_us;
+};
+
+// `keys` typed one at a time into both programs, a key to one and then the
+// same key to the other, each sent once the answer to the one before has
+// come: each program's CPU per key over the typing alone, both measured over
+// the same moments of the shared machine.
+PerKey typed_one_at_a_time(const char* program, const char* echo,
+                           const std::vector<std::string>& keys) {
+  PtyProgram ours({program}, "xterm-256color");
+  PtyProgram echoed({echo}, "xterm-256color");
+  ours.drain(400);
+  echoed.drain(400);
+  ours.send("i\r1");  // into the lap time's answer
+  const long long ours_before = ours.cpu_ns();
+  const long long echoed_before = echoed.cpu_ns();
+  for (const std::string& k : keys) {
+    ours.send_and_wait(k);
+    echoed.send_and_wait(k);
+  }
+  const double ours_ns = static_cast<double>(ours.cpu_ns() - ours_before);
+  const double echoed_ns = static_cast<double>(echoed.cpu_ns() - echoed_before);
+  ours.send("\x15\r\x1b");  // the answer emptied and taken, and ESC
+  echoed.send("\x1b");
+  ours.finish();
+  echoed.finish();
+  const double n = static_cast<double>(keys.size());
+  return {ours_ns / 1e3 / n, echoed_ns / 1e3 / n};
 }
 
 double median(std::vector<double> values) {
@@ -163,35 +180,29 @@ int main(int argc, char** argv) {
   std::printf("| CPU per key of that paste in a terminal | %.2f us |\n",
               (best.cpu_seconds - empty) / static_cast<double>(keys) * 1e6);
 
-  // A digit and Backspace, again and again, typed into an answer one at a time,
-  // against the echo program, in turns (which goes first alternating, so a
-  // drift of the machine's speed falls on both), on one processor (with the
-  // bench itself), so neither pays a wake-up from another processor that the
-  // other does not. The median of the turns' ratios.
+  // A digit and Backspace, again and again, typed into an answer one at a time
+  // into both programs in turn, on one processor (with the bench itself), so
+  // neither pays a wake-up from another processor that the other does not.
+  // The shared machine's speed drifts by more than the difference between the
+  // two, so each round makes one ratio, and the median of the rounds is the
+  // figure.
   pin_to_this_processor();
   constexpr int kDigits = 1000;
-  constexpr int kTurns = 9;
+  constexpr int kRounds = 5;
   std::vector<std::string> digits;
   for (int i = 0; i < kDigits; ++i) digits.push_back(i % 2 == 0 ? "1" : "\x7f");
   std::vector<double> ours, echoed, ratios;
-  for (int i = 0; i < kTurns; ++i) {
-    // Into the lap time's answer, then the answer emptied and taken, and ESC.
-    const auto our_turn = [&] {
-      ours.push_back(typed_one_at_a_time(program, "i\r1", digits, "\x15\r\x1b"));
-    };
-    const auto echo_turn = [&] { echoed.push_back(typed_one_at_a_time(echo, "", digits, "\x1b")); };
-    if (i % 2 == 0) {
-      our_turn();
-      echo_turn();
-    } else {
-      echo_turn();
-      our_turn();
-    }
-    ratios.push_back(ours.back() / echoed.back());
+  for (int i = 0; i < kRounds; ++i) {
+    const PerKey cost = typed_one_at_a_time(program, echo, digits);
+    ours.push_back(cost.ours_us);
+    echoed.push_back(cost.echoed_us);
+    ratios.push_back(cost.ours_us / cost.echoed_us);
   }
+  const auto [fewest, most] = std::minmax_element(ratios.begin(), ratios.end());
   std::printf(
       "| CPU per key typed one at a time in a terminal (a digit, Backspace) / a program that only "
-      "echoes it (median of %d turns) | %.1f / %.1f us = %.2fx |\n",
-      kTurns, median(ours), median(echoed), median(ratios));
+      "echoes it, typed in turns (median of %d rounds; least, most) | %.1f / %.1f us = %.2fx "
+      "(%.2fx, %.2fx) |\n",
+      kRounds, median(ours), median(echoed), median(ratios), *fewest, *most);
   return 0;
 }
