@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -63,6 +65,31 @@ TEST(Terminfo, AnEntryWithoutAStringGivesItEmpty) {
   EXPECT_EQ(terminfo_number("colors"), -1);
   EXPECT_FALSE(terminfo_flag("xenl"));
   EXPECT_EQ(read_entry("no-such-terminal-here"), TerminfoResult::kNoEntry);
+}
+
+// With no room for the pipe to a reader (a process limit would do the same
+// to the child), the entry is read in this process, and the library stays to
+// fill strings in as the painter asks for them.
+TEST(Terminfo, WithoutAReaderTheEntryIsReadHere) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("TERM", "xterm-256color", 1);
+    // One descriptor free: enough for the entry's file, not for a pipe.
+    const int lowest_free = ::open("/dev/null", O_RDONLY);
+    ::close(lowest_free);
+    for (int fd = lowest_free + 1; fd < 1024; ++fd) ::close(fd);
+    const rlimit one_more{static_cast<rlim_t>(lowest_free) + 1,
+                          static_cast<rlim_t>(lowest_free) + 1};
+    ::setrlimit(RLIMIT_NOFILE, &one_more);
+    std::string why;
+    if (read_terminfo(STDERR_FILENO, {}, why) != TerminfoResult::kRead) ::_exit(4);
+    const FilledIn cup(terminfo_string("cup"), 25, 80);
+    ::_exit(cup(4, 9) == "\x1b[5;10H" ? 0 : 5);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "4: not read; 5: not filled in here";
 }
 
 TEST(Terminfo, StringsAreFilledInForEachParameterOnlyWhileTheLibraryIsLoaded) {

@@ -162,45 +162,60 @@ struct Made {
 };
 std::vector<Made> made_when_read;
 
+// Loads the library here and reads what the program uses of the entry.
+TerminfoResult read_entry(int fd, std::string& why) {
+  if (std::string failure = load_terminfo(); !failure.empty()) {
+    why = std::move(failure);
+    return TerminfoResult::kNoLibrary;
+  }
+  if (int error = 0; functions.setupterm(nullptr, fd, &error) != OK)
+    return TerminfoResult::kNoEntry;
+  // The names are literals, so each view ends in a null.
+  Entry read;
+  for (size_t i = 0; i < std::size(kTerminfoStrings); ++i) {
+    const char* value = functions.tigetstr(kTerminfoStrings[i].data());
+    if (value != nullptr && value != reinterpret_cast<const char*>(-1))
+      append_without_padding(value, read.text);
+    read.ends[i] = static_cast<uint32_t>(read.text.size());
+  }
+  for (size_t i = 0; i < std::size(kTerminfoNumbers); ++i)
+    read.numbers[i] = functions.tigetnum(kTerminfoNumbers[i].data());
+  for (size_t i = 0; i < std::size(kTerminfoFlags); ++i)
+    read.flags[i] = functions.tigetflag(kTerminfoFlags[i].data()) > 0;
+  entry = std::move(read);
+  return TerminfoResult::kRead;
+}
+
 }  // namespace
 
 TerminfoResult read_terminfo(int fd, std::span<const FillIn> fill_ins, std::string& why) {
-  // In the child: loads the library, reads the entry, fills in `fill_ins`, and
-  // sends it all to `out`.
+  // In the child: reads the entry, fills in `fill_ins`, and sends it all to `out`.
   const auto read_in_child = [fd, fill_ins](int out) {
     int status = 1;
     try {
       made_when_read.clear();  // a copy of this process's: not this entry's
       Reply reply(out);
-      if (const std::string failure = load_terminfo(); !failure.empty()) {
-        reply.put(&kLibraryMissing, 1);
-        reply.put_text(failure);
-      } else if (int error = 0; functions.setupterm(nullptr, fd, &error) != OK) {
-        reply.put(&kEntryMissing, 1);
-      } else {
-        // The names are literals, so each view ends in a null.
-        Entry read;
-        for (size_t i = 0; i < std::size(kTerminfoStrings); ++i) {
-          const char* value = functions.tigetstr(kTerminfoStrings[i].data());
-          if (value != nullptr && value != reinterpret_cast<const char*>(-1))
-            append_without_padding(value, read.text);
-          read.ends[i] = static_cast<uint32_t>(read.text.size());
-        }
-        for (size_t i = 0; i < std::size(kTerminfoNumbers); ++i)
-          read.numbers[i] = functions.tigetnum(kTerminfoNumbers[i].data());
-        for (size_t i = 0; i < std::size(kTerminfoFlags); ++i)
-          read.flags[i] = functions.tigetflag(kTerminfoFlags[i].data()) > 0;
-        entry = std::move(read);
-        reply.put(&kEntryRead, 1);
-        reply.put_text(entry.text);
-        reply.put(entry.ends, sizeof entry.ends);
-        reply.put(entry.numbers, sizeof entry.numbers);
-        reply.put(entry.flags, sizeof entry.flags);
-        for (const FillIn& fill_in : fill_ins) {
-          const FilledIn made(terminfo_string(fill_in.name), fill_in.firsts, fill_in.seconds);
-          reply.put_text(made.text_);
-          reply.put_all(made.ends_);
-        }
+      std::string failure;
+      switch (read_entry(fd, failure)) {
+        case TerminfoResult::kNoLibrary:
+          reply.put(&kLibraryMissing, 1);
+          reply.put_text(failure);
+          break;
+        case TerminfoResult::kNoEntry:
+          reply.put(&kEntryMissing, 1);
+          break;
+        case TerminfoResult::kRead:
+          reply.put(&kEntryRead, 1);
+          reply.put_text(entry.text);
+          reply.put(entry.ends, sizeof entry.ends);
+          reply.put(entry.numbers, sizeof entry.numbers);
+          reply.put(entry.flags, sizeof entry.flags);
+          for (const FillIn& fill_in : fill_ins) {
+            const FilledIn made(terminfo_string(fill_in.name), fill_in.firsts, fill_in.seconds);
+            reply.put_text(made.text_);
+            reply.put_all(made.ends_);
+          }
+          break;
       }
       reply.send();
       status = 0;
@@ -208,11 +223,10 @@ TerminfoResult read_terminfo(int fd, std::span<const FillIn> fill_ins, std::stri
     }
     ::_exit(status);  // nothing of the program's own ending: that is the parent's
   };
+  // Without a child (a process limit reached, say) the entry is read here, and
+  // the library stays for the run to fill strings in as they are needed.
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) {
-    why = std::string("no pipe to its reader: ") + std::strerror(errno);
-    return TerminfoResult::kNoLibrary;
-  }
+  if (::pipe2(ends, O_CLOEXEC) != 0) return read_entry(fd, why);
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(ends[0]);
@@ -220,9 +234,8 @@ TerminfoResult read_terminfo(int fd, std::span<const FillIn> fill_ins, std::stri
   }
   ::close(ends[1]);
   if (child < 0) {
-    why = std::string("no process to read it: ") + std::strerror(errno);
     ::close(ends[0]);
-    return TerminfoResult::kNoLibrary;
+    return read_entry(fd, why);
   }
   Reply reply(ends[0]);
   char kind = 0;

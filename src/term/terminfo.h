@@ -64,7 +64,8 @@ struct FillIn {
 enum class TerminfoResult { kRead, kNoLibrary, kNoEntry };
 // Reads what the program uses of the entry TERM names for the terminal on
 // `fd`, and fills in `fill_ins` (see FilledIn), once for the whole run; `why`
-// says why not when the library cannot be loaded.
+// says why not when the library cannot be loaded. Where no child can be made,
+// the entry is read here and the library stays loaded to fill strings in.
 TerminfoResult read_terminfo(int fd, std::span<const FillIn> fill_ins, std::string& why);
 
 // The library in this process, to fill in capabilities made by hand (tests);
