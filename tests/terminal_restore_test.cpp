@@ -88,6 +88,15 @@ Ending run_child(Body body, const std::function<void(pid_t)>& meanwhile = {}) {
   return ending;
 }
 
+// Waits (10 s at most) until `pid` is inside the system call `call`.
+void wait_until_in(pid_t pid, int call) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (int now = -1; now != call && std::chrono::steady_clock::now() < deadline;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::ifstream("/proc/" + std::to_string(pid) + "/syscall") >> now;
+  }
+}
+
 TEST(TerminalRestore, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
   const int signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,   SIGUSR2,
                          SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU,   SIGXFSZ,
@@ -206,11 +215,7 @@ TEST(TerminalRestore, AResizeDuringTheReadEndsIt) {
     _exit(cut_short && terminal_events_pending() ? 0 : 4);
   };
   const auto resize_once_it_reads = [](pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (int call = -1; call != SYS_read && std::chrono::steady_clock::now() < deadline;) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      std::ifstream("/proc/" + std::to_string(pid) + "/syscall") >> call;
-    }
+    wait_until_in(pid, SYS_read);
     kill(pid, SIGWINCH);
   };
   const Ending ending = run_child(read_while_waiting, resize_once_it_reads);
@@ -284,11 +289,7 @@ TEST(TerminalRestore, ASignalDuringTheNormalRestoreWaitsForItsEnd) {
     restore_terminal(10'000);
   };
   const auto signal_while_it_waits = [](pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (int call = -1; call != SYS_poll && std::chrono::steady_clock::now() < deadline;) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      std::ifstream("/proc/" + std::to_string(pid) + "/syscall") >> call;
-    }
+    wait_until_in(pid, SYS_poll);
     kill(pid, SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   };
