@@ -1,6 +1,7 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace veltrano {
@@ -92,23 +93,20 @@ bool Screen::same_state(const Screen& other) const {
 
 bool Screen::same_in(const Screen& other, uint32_t rows) const {
   if (!same_state(other)) return false;
-  for (int row = 1; row <= kRows; ++row)
-    if ((rows & bit(row)) != 0 && !same_row(other, row)) return false;
+  // Row by row of those set, lowest first.
+  for (rows &= kAllRows; rows != 0; rows &= rows - 1)
+    if (!same_row(other, std::countr_zero(rows) + 1)) return false;
   return true;
 }
 
 void Screen::take_from(const Screen& other, uint32_t rows) {
-  for (int row = 1; row <= kRows;) {
-    if ((rows & bit(row)) == 0) {
-      ++row;
-      continue;
-    }
+  for (rows &= kAllRows; rows != 0;) {
     // A run of rows in one copy.
-    int end = row;
-    while (end < kRows && (rows & bit(end + 1)) != 0) ++end;
-    std::copy(other.cells_.begin() + index(row, 1), other.cells_.begin() + index(end, 1) + kColumns,
-              cells_.begin() + index(row, 1));
-    row = end + 1;
+    const int first = std::countr_zero(rows);
+    const int count = std::countr_one(rows >> first);
+    std::memcpy(&cells_[index(first + 1, 1)], &other.cells_[index(first + 1, 1)],
+                static_cast<size_t>(count) * kColumns * sizeof(Cell));
+    rows &= ~uint32_t{0} << (first + count);  // at most 25: the shift stays in range
   }
   row_ = other.row_;
   column_ = other.column_;

@@ -87,6 +87,7 @@ class Screen {
  private:
   static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
   static uint32_t bit(int row) { return uint32_t{1} << (row - 1); }
+  static constexpr uint32_t kAllRows = (uint32_t{1} << kRows) - 1;
   // Rows `first` to `last` written.
   void mark(int first, int last) { written_rows_ |= (bit(last) << 1) - bit(first); }
   bool same_state(const Screen& other) const;
@@ -104,7 +105,7 @@ class Screen {
   bool cursor_visible_ = false;
   CursorShape cursor_shape_ = CursorShape::kUnderline;
   uint64_t scrolls_ = 0;
-  uint32_t written_rows_ = (uint32_t{1} << kRows) - 1;
+  uint32_t written_rows_ = kAllRows;
 };
 
 }  // namespace veltrano

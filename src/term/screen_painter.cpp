@@ -1,6 +1,7 @@
 #include "term/screen_painter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -76,15 +77,6 @@ constexpr int kCursorShapesMade = 7;
 
 // Rewriting a cell in another pen costs more than any move.
 constexpr size_t kNoRewrite = static_cast<size_t>(-1) / 4;
-
-// The cheapest of `ways` that is possible; nullptr when none is.
-template <size_t N>
-const auto* cheapest(const auto(&ways)[N]) {
-  const auto* best = static_cast<decltype(&ways[0])>(nullptr);
-  for (const auto& way : ways)
-    if (way.possible && (best == nullptr || way.cost() < best->cost())) best = &way;
-  return best;
-}
 
 }  // namespace
 
@@ -191,8 +183,16 @@ void ScreenPainter::paint(const Screen& now, const Screen* before, std::string& 
     paint_fill(first.background == kFill.background ? first : kFill, out);
     before = nullptr;
   }
-  for (int row = 1; row <= shown_rows; ++row)
-    if (before == nullptr || now.row_differs(*before, row)) paint_row(now, before, row, out);
+  if (before == nullptr) {
+    for (int row = 1; row <= shown_rows; ++row) paint_row(now, nullptr, row, out);
+  } else {
+    // Only the rows written can differ: those are looked at, lowest first.
+    const uint32_t shown = (uint32_t{1} << shown_rows) - 1;
+    for (uint32_t rows = now.written_rows() & shown; rows != 0; rows &= rows - 1) {
+      const int row = std::countr_zero(rows) + 1;
+      if (now.row_differs(*before, row)) paint_row(now, before, row, out);
+    }
+  }
   if (visible) put_cursor(now, out);
   shown_ = true;
 }
@@ -305,34 +305,35 @@ void ScreenPainter::paint_row(const Screen& now, const Screen* before, int row, 
 ScreenPainter::Way ScreenPainter::horizontal(int from, int to) {
   if (from == to) return kStay;
   const int n = std::abs(to - from);
-  const bool forward = to > from;
-  // Every parameter is below the limits the strings were made for (kMostAddressed).
-  const Way ways[] = {
-      {made(hpa_, to - 1), {}, hpa_(to - 1)},
-      {forward && made(cuf_, n), {}, cuf_(n)},
-      {forward && !caps_.cuf1.empty() && n <= kMostRepeatedSteps, {}, caps_.cuf1, n},
-      {!forward && made(cub_, n), {}, cub_(n)},
-      {!forward && !caps_.cub1.empty() && n <= kMostRepeatedSteps, {}, caps_.cub1, n},
-      {!caps_.cr.empty() && to == 1, caps_.cr, {}},
-      {!caps_.cr.empty() && to > 1 && made(cuf_, to - 1), caps_.cr, cuf_(to - 1)},
-  };
-  const Way* best = cheapest(ways);
-  return best != nullptr ? *best : kNoWay;
+  // Offered in the order preferred at the same cost, each only when possible;
+  // every parameter is below the limits the strings were made for (kMostAddressed).
+  Cheapest best;
+  if (made(hpa_, to - 1)) best.offer({true, {}, hpa_(to - 1)});
+  if (to > from) {
+    if (made(cuf_, n)) best.offer({true, {}, cuf_(n)});
+    if (!caps_.cuf1.empty() && n <= kMostRepeatedSteps) best.offer({true, {}, caps_.cuf1, n});
+  } else {
+    if (made(cub_, n)) best.offer({true, {}, cub_(n)});
+    if (!caps_.cub1.empty() && n <= kMostRepeatedSteps) best.offer({true, {}, caps_.cub1, n});
+  }
+  if (!caps_.cr.empty() && to == 1) best.offer({true, caps_.cr, {}});
+  if (!caps_.cr.empty() && to > 1 && made(cuf_, to - 1)) best.offer({true, caps_.cr, cuf_(to - 1)});
+  return best.way;
 }
 
 ScreenPainter::Way ScreenPainter::vertical(int from, int to) {
   if (from == to) return kStay;
   const int n = std::abs(to - from);
-  const bool down = to > from;
-  const Way ways[] = {
-      {made(vpa_, to - 1), {}, vpa_(to - 1)},
-      {down && made(cud_, n), {}, cud_(n)},
-      {down && !caps_.cud1.empty() && n <= kMostRepeatedSteps, {}, caps_.cud1, n},
-      {!down && made(cuu_, n), {}, cuu_(n)},
-      {!down && !caps_.cuu1.empty() && n <= kMostRepeatedSteps, {}, caps_.cuu1, n},
-  };
-  const Way* best = cheapest(ways);
-  return best != nullptr ? *best : kNoWay;
+  Cheapest best;
+  if (made(vpa_, to - 1)) best.offer({true, {}, vpa_(to - 1)});
+  if (to > from) {
+    if (made(cud_, n)) best.offer({true, {}, cud_(n)});
+    if (!caps_.cud1.empty() && n <= kMostRepeatedSteps) best.offer({true, {}, caps_.cud1, n});
+  } else {
+    if (made(cuu_, n)) best.offer({true, {}, cuu_(n)});
+    if (!caps_.cuu1.empty() && n <= kMostRepeatedSteps) best.offer({true, {}, caps_.cuu1, n});
+  }
+  return best.way;
 }
 
 void ScreenPainter::take(const Way& way, std::string& out) {

@@ -76,6 +76,13 @@ class ScreenPainter {
   };
   static constexpr Way kStay{true, {}, {}, 0};
   static constexpr Way kNoWay{false, {}, {}, 0};
+  // The cheapest way offered so far; of two that cost the same, the first.
+  struct Cheapest {
+    Way way = kNoWay;
+    void offer(const Way& other) {
+      if (!way.possible || other.cost() < way.cost()) way = other;
+    }
+  };
 
   bool same_look(const Cell& a, const Cell& b) const;
   void paint_fill(const Cell& fill, std::string& out);

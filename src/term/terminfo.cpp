@@ -315,12 +315,4 @@ FilledIn::FilledIn(std::string_view capability, int firsts, int seconds) {
     }
 }
 
-std::string_view FilledIn::operator()(int first, int second) const {
-  if (!made(first, second)) return {};
-  const size_t i =
-      static_cast<size_t>(first) * static_cast<size_t>(seconds_) + static_cast<size_t>(second);
-  const uint32_t begin = i == 0 ? 0 : ends_[i - 1];
-  return std::string_view(text_).substr(begin, ends_[i] - begin);
-}
-
 }  // namespace veltrano

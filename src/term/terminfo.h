@@ -98,8 +98,14 @@ class FilledIn {
   bool made(int first, int second = 0) const {
     return !empty() && first >= 0 && first < firsts_ && second >= 0 && second < seconds_;
   }
-  // Empty when not made.
-  std::string_view operator()(int first, int second = 0) const;
+  // Empty when not made. Here, not in the .cpp: drawing asks for one on every move.
+  std::string_view operator()(int first, int second = 0) const {
+    if (!made(first, second)) return {};
+    const size_t i =
+        static_cast<size_t>(first) * static_cast<size_t>(seconds_) + static_cast<size_t>(second);
+    const uint32_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(text_).substr(begin, ends_[i] - begin);
+  }
 
  private:
   friend TerminfoResult read_terminfo(int, std::span<const FillIn>, std::string&);
