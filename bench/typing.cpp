@@ -4,10 +4,12 @@
 // time beside a program that only echoes it, measured in the same run.
 #include <poll.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,6 +144,29 @@ PerKey typed_one_at_a_time(const char* program, const char* echo,
   return {ours_ns / 1e3 / n, echoed_ns / 1e3 / n};
 }
 
+// The instructions the program runs, from valgrind's callgrind, with `keys`
+// typed one at a time into an answer: the same for the same build and keys,
+// however busy the machine is. -1 when callgrind cannot say.
+long long instructions_typing(const char* program, const std::vector<std::string>& keys) {
+  const std::string out = "/tmp/veltrano-callgrind-" + std::to_string(getpid());
+  {
+    PtyProgram run(
+        {"/usr/bin/valgrind", "-q", "--tool=callgrind", "--callgrind-out-file=" + out, program},
+        "xterm-256color");
+    run.drain(3000);  // valgrind's own start is slow
+    run.send("i\r1", 1000);
+    for (const std::string& k : keys) run.send_and_wait(k);
+    run.send("\x15\r\x1b", 1000);
+    run.finish();
+  }
+  long long total = -1;
+  std::ifstream profile(out);
+  for (std::string line; std::getline(profile, line);)
+    if (line.rfind("summary: ", 0) == 0) total = std::stoll(line.substr(9));
+  std::remove(out.c_str());
+  return total;
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -204,5 +229,17 @@ int main(int argc, char** argv) {
       "echoes it, typed in turns (median of %d rounds; least, most) | %.1f / %.1f us = %.2fx "
       "(%.2fx, %.2fx) |\n",
       kRounds, median(ours), median(echoed), median(ratios), *fewest, *most);
+
+  // The same keys counted in instructions: the program's own work for a key,
+  // which the CPU time above shows only through the machine's noise.
+  if (access("/usr/bin/valgrind", X_OK) == 0) {
+    const long long typed = instructions_typing(program, digits);
+    const long long none = instructions_typing(program, {});
+    if (typed > 0 && none > 0)
+      std::printf(
+          "| instructions per key typed one at a time in a terminal (a digit, Backspace; "
+          "valgrind's callgrind) | %.0f |\n",
+          static_cast<double>(typed - none) / kDigits);
+  }
   return 0;
 }
