@@ -304,18 +304,14 @@ void ScreenPainter::paint_row(const Screen& now, const Screen* before, int row, 
 
 ScreenPainter::Way ScreenPainter::horizontal(int from, int to) {
   if (from == to) return kStay;
-  const int n = std::abs(to - from);
   // Offered in the order preferred at the same cost, each only when possible;
   // every parameter is below the limits the strings were made for (kMostAddressed).
   Cheapest best;
   if (made(hpa_, to - 1)) best.offer({true, {}, hpa_(to - 1)});
-  if (to > from) {
-    if (made(cuf_, n)) best.offer({true, {}, cuf_(n)});
-    if (!caps_.cuf1.empty() && n <= kMostRepeatedSteps) best.offer({true, {}, caps_.cuf1, n});
-  } else {
-    if (made(cub_, n)) best.offer({true, {}, cub_(n)});
-    if (!caps_.cub1.empty() && n <= kMostRepeatedSteps) best.offer({true, {}, caps_.cub1, n});
-  }
+  if (to > from)
+    offer_steps(best, cuf_, caps_.cuf1, to - from);
+  else
+    offer_steps(best, cub_, caps_.cub1, from - to);
   if (!caps_.cr.empty() && to == 1) best.offer({true, caps_.cr, {}});
   if (!caps_.cr.empty() && to > 1 && made(cuf_, to - 1)) best.offer({true, caps_.cr, cuf_(to - 1)});
   return best.way;
@@ -323,17 +319,19 @@ ScreenPainter::Way ScreenPainter::horizontal(int from, int to) {
 
 ScreenPainter::Way ScreenPainter::vertical(int from, int to) {
   if (from == to) return kStay;
-  const int n = std::abs(to - from);
   Cheapest best;
   if (made(vpa_, to - 1)) best.offer({true, {}, vpa_(to - 1)});
-  if (to > from) {
-    if (made(cud_, n)) best.offer({true, {}, cud_(n)});
-    if (!caps_.cud1.empty() && n <= kMostRepeatedSteps) best.offer({true, {}, caps_.cud1, n});
-  } else {
-    if (made(cuu_, n)) best.offer({true, {}, cuu_(n)});
-    if (!caps_.cuu1.empty() && n <= kMostRepeatedSteps) best.offer({true, {}, caps_.cuu1, n});
-  }
+  if (to > from)
+    offer_steps(best, cud_, caps_.cud1, to - from);
+  else
+    offer_steps(best, cuu_, caps_.cuu1, from - to);
   return best.way;
+}
+
+void ScreenPainter::offer_steps(Cheapest& best, const FilledIn& move, const std::string& step,
+                                int n) {
+  if (made(move, n)) best.offer({true, {}, move(n)});
+  if (!step.empty() && n <= kMostRepeatedSteps) best.offer({true, {}, step, n});
 }
 
 void ScreenPainter::take(const Way& way, std::string& out) {

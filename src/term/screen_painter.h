@@ -98,6 +98,8 @@ class ScreenPainter {
   // chosen once and then taken.
   Way horizontal(int from, int to);
   Way vertical(int from, int to);
+  // `n` steps one way: the move with `n` for a parameter, or `step` `n` times.
+  void offer_steps(Cheapest& best, const FilledIn& move, const std::string& step, int n);
   static void take(const Way& way, std::string& out);
   // Whether `strings` has the one for (`first`, `second`), made beforehand;
   // false too when the terminal has no such capability.
