@@ -1,7 +1,8 @@
 // Keys faster than the screen and keys one at a time, in a real terminal (a
 // pseudo-terminal with TERM=xterm-256color): the bytes and CPU of a long paste
 // beside the least bytes of its last screen, and CPU per key typed one at a
-// time beside a program that only echoes it, measured in the same run.
+// time beside a program that only echoes it, measured in the same run, and the
+// instructions the program runs for such a key (with valgrind, where it is).
 #include <poll.h>
 #include <sched.h>
 #include <unistd.h>
