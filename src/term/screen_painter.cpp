@@ -308,10 +308,8 @@ ScreenPainter::Way ScreenPainter::horizontal(int from, int to) {
   // every parameter is below the limits the strings were made for (kMostAddressed).
   Cheapest best;
   if (made(hpa_, to - 1)) best.offer({true, {}, hpa_(to - 1)});
-  if (to > from)
-    offer_steps(best, cuf_, caps_.cuf1, to - from);
-  else
-    offer_steps(best, cub_, caps_.cub1, from - to);
+  const bool forward = to > from;
+  offer_steps(best, forward ? cuf_ : cub_, forward ? caps_.cuf1 : caps_.cub1, std::abs(to - from));
   if (!caps_.cr.empty() && to == 1) best.offer({true, caps_.cr, {}});
   if (!caps_.cr.empty() && to > 1 && made(cuf_, to - 1)) best.offer({true, caps_.cr, cuf_(to - 1)});
   return best.way;
@@ -321,10 +319,8 @@ ScreenPainter::Way ScreenPainter::vertical(int from, int to) {
   if (from == to) return kStay;
   Cheapest best;
   if (made(vpa_, to - 1)) best.offer({true, {}, vpa_(to - 1)});
-  if (to > from)
-    offer_steps(best, cud_, caps_.cud1, to - from);
-  else
-    offer_steps(best, cuu_, caps_.cuu1, from - to);
+  const bool down = to > from;
+  offer_steps(best, down ? cud_ : cuu_, down ? caps_.cud1 : caps_.cuu1, std::abs(to - from));
   return best.way;
 }
 
