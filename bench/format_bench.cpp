@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "console/mask.h"
-#include "console/number_text.h"
+#include "numbers/mask.h"
+#include "numbers/number_text.h"
 
 namespace {
 

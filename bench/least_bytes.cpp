@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "console/glyphs.h"
+#include "screen/glyphs.h"
 
 namespace veltrano::bench {
 

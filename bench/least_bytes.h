@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "console/screen.h"
+#include "screen/screen.h"
 
 namespace veltrano::bench {
 

@@ -17,8 +17,8 @@
 
 #include "app/calculator.h"
 #include "console/console.h"
-#include "console/key_decoder.h"
-#include "console/program_exit.h"
+#include "keys/key_decoder.h"
+#include "keys/program_exit.h"
 #include "file_run.h"
 #include "least_bytes.h"
 #include "pty_program.h"

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key.h"
+#include "keys/key.h"
 #include "console/line_editor.h"
-#include "console/number_answer.h"
+#include "numbers/number_answer.h"
 
 namespace {
 

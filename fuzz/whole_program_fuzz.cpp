@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "app/calculator.h"
-#include "console/byte_input.h"
+#include "keys/byte_input.h"
 #include "console/console.h"
-#include "console/input_keys.h"
-#include "console/key_decoder.h"
-#include "console/program_exit.h"
+#include "keys/input_keys.h"
+#include "keys/key_decoder.h"
+#include "keys/program_exit.h"
 
 namespace {
 

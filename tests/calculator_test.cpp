@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program_exit.h"
+#include "keys/program_exit.h"
 #include "support/key_script.h"
 #include "support/test_console.h"
 

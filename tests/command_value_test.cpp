@@ -7,7 +7,7 @@
 #include <string>
 
 #include "calc/lap_time_text.h"
-#include "console/numeric.h"
+#include "numbers/numeric.h"
 
 namespace veltrano {
 namespace {

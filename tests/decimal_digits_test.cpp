@@ -1,4 +1,4 @@
-#include "console/decimal_digits.h"
+#include "numbers/decimal_digits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/input_keys.h"
+#include "keys/input_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program_exit.h"
+#include "keys/program_exit.h"
 
 namespace veltrano {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/numeric.h"
+#include "numbers/numeric.h"
 
 namespace veltrano {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/float_bits.h"
+#include "numbers/float_bits.h"
 
 namespace veltrano {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/numeric.h"
+#include "numbers/numeric.h"
 
 #include <gtest/gtest.h>
 

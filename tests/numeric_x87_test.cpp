@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/numeric.h"
+#include "numbers/numeric.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the reference is the x86-64 80-bit extended format");

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "console/program_exit.h"
-#include "console/text_answer.h"
+#include "keys/program_exit.h"
+#include "numbers/text_answer.h"
 #include "support/key_script.h"
 #include "support/test_console.h"
 

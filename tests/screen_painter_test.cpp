@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/glyphs.h"
+#include "screen/glyphs.h"
 
 namespace veltrano {
 namespace {

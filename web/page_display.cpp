@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/glyphs.h"
+#include "screen/glyphs.h"
 
 // clang-format off
 EM_JS(void, page_set_row, (int row, const char* text, const uint8_t* colours), {

@@ -2,7 +2,7 @@
 // a tone.
 #pragma once
 
-#include "console/display.h"
+#include "screen/display.h"
 
 namespace veltrano {
 

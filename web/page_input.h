@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "console/byte_input.h"
+#include "keys/byte_input.h"
 
 namespace veltrano {
 

@@ -9,10 +9,10 @@
 
 #include "app/calculator.h"
 #include "console/console.h"
-#include "console/input_keys.h"
-#include "console/key_decoder.h"
-#include "console/program_exit.h"
-#include "console/screen.h"
+#include "keys/input_keys.h"
+#include "keys/key_decoder.h"
+#include "keys/program_exit.h"
+#include "screen/screen.h"
 #include "page_display.h"
 #include "page_input.h"
 

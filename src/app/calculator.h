@@ -5,7 +5,7 @@
 #include "app/next.h"
 #include "calc/calculator_state.h"
 #include "console/console.h"
-#include "console/key.h"
+#include "keys/key.h"
 
 namespace veltrano {
 

@@ -6,9 +6,9 @@
 #include "calc/lap_table.h"
 #include "calc/lap_time_text.h"
 #include "calc/missing_value.h"
-#include "console/mask.h"
+#include "numbers/mask.h"
 #include "report/printable_text.h"
-#include "console/screen.h"
+#include "screen/screen.h"
 
 namespace veltrano {
 

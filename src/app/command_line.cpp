@@ -9,7 +9,7 @@
 #include "app/command_answer.h"
 #include "app/command_value.h"
 #include "calc/missing_value.h"
-#include "console/program_exit.h"
+#include "keys/program_exit.h"
 #include "report/printable_text.h"
 #include "report/stream_write.h"
 

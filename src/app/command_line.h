@@ -4,7 +4,7 @@
 #include <string>
 
 #include "calc/calculator_state.h"
-#include "console/byte_input.h"
+#include "keys/byte_input.h"
 
 namespace veltrano {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "console/number_answer.h"
-#include "console/numeric.h"
+#include "numbers/number_answer.h"
+#include "numbers/numeric.h"
 
 namespace veltrano {
 

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "calc/lap_time_text.h"
-#include "console/mask.h"
+#include "numbers/mask.h"
+#include "screen/masked_line.h"
 
 namespace veltrano {
 

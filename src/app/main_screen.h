@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "calc/calculator_state.h"
-#include "console/mask.h"
-#include "console/screen.h"
+#include "numbers/mask.h"
+#include "screen/screen.h"
 
 namespace veltrano {
 

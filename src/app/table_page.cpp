@@ -8,7 +8,8 @@
 #include "app/pages.h"
 #include "calc/lap_table.h"
 #include "calc/missing_value.h"
-#include "console/mask.h"
+#include "numbers/mask.h"
+#include "screen/masked_line.h"
 
 namespace veltrano {
 

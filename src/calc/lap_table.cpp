@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "console/numeric.h"
+#include "numbers/numeric.h"
 
 namespace veltrano {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "console/number_text.h"
-#include "console/numeric.h"
+#include "numbers/number_text.h"
+#include "numbers/numeric.h"
 
 namespace veltrano {
 

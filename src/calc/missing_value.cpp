@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "console/numeric.h"
+#include "numbers/numeric.h"
 
 namespace veltrano {
 

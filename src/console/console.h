@@ -6,10 +6,10 @@
 #include <functional>
 #include <optional>
 
-#include "console/display.h"
-#include "console/key.h"
-#include "console/key_source.h"
-#include "console/screen.h"
+#include "screen/display.h"
+#include "keys/key.h"
+#include "keys/key_source.h"
+#include "screen/screen.h"
 
 namespace veltrano {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/key.h"
+#include "keys/key.h"
 
 namespace veltrano {
 

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "console/line_editor.h"
-#include "console/number_answer.h"
-#include "console/program_exit.h"
-#include "console/text_answer.h"
+#include "numbers/number_answer.h"
+#include "keys/program_exit.h"
+#include "numbers/text_answer.h"
 
 namespace veltrano {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/byte_input.h"
+#include "keys/byte_input.h"
 
 namespace veltrano {
 

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "console/key.h"
-#include "console/program_exit.h"
+#include "keys/key.h"
+#include "keys/program_exit.h"
 #include "term/terminal_restore.h"
 #include "term/terminal_write.h"
 #include "term/terminfo.h"

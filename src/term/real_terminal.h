@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/byte_input.h"
-#include "console/display.h"
-#include "console/key_decoder.h"
-#include "console/screen.h"
+#include "keys/byte_input.h"
+#include "screen/display.h"
+#include "keys/key_decoder.h"
+#include "screen/screen.h"
 #include "term/held_input.h"
 #include "term/screen_painter.h"
 

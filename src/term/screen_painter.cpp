@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/glyphs.h"
+#include "screen/glyphs.h"
 #include "term/terminfo.h"
 
 namespace veltrano {

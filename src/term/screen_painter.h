@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/screen.h"
+#include "screen/screen.h"
 #include "term/terminfo.h"
 
 namespace veltrano {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key.h"
+#include "keys/key.h"
 
 namespace veltrano::testing {
 

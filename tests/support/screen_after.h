@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/calculator.h"
-#include "console/program_exit.h"
+#include "keys/program_exit.h"
 #include "support/test_console.h"
 
 namespace veltrano::testing {

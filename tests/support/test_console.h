@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/screen_text.h"
+#include "screen/screen_text.h"
 #include "support/text.h"
 
 namespace veltrano::testing {

@@ -1,4 +1,4 @@
-#include "term/headless.h"
+#include "headless/headless.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "console/screen_text.h"
+#include "screen/screen_text.h"
 #include "report/stream_write.h"
 
 namespace veltrano {

@@ -1,8 +1,8 @@
-#include "console/key_decoder.h"
+#include "keys/key_decoder.h"
 
 #include <optional>
 
-#include "console/glyphs.h"
+#include "screen/glyphs.h"
 
 namespace veltrano {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "console/byte_input.h"
-#include "console/display.h"
-#include "console/screen.h"
+#include "keys/byte_input.h"
+#include "screen/display.h"
+#include "screen/screen.h"
 
 namespace veltrano {
 

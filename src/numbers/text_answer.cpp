@@ -1,4 +1,4 @@
-#include "console/text_answer.h"
+#include "numbers/text_answer.h"
 
 namespace veltrano {
 

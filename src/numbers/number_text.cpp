@@ -1,6 +1,6 @@
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 
-#include "console/decimal_digits.h"
+#include "numbers/decimal_digits.h"
 
 namespace veltrano {
 

@@ -1,6 +1,6 @@
-#include "console/screen_text.h"
+#include "screen/screen_text.h"
 
-#include "console/glyphs.h"
+#include "screen/glyphs.h"
 
 namespace veltrano {
 

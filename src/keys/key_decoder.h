@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/key.h"
+#include "keys/key.h"
 
 namespace veltrano {
 

@@ -1,4 +1,4 @@
-#include "console/numeric.h"
+#include "numbers/numeric.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "console/float_bits.h"
+#include "numbers/float_bits.h"
 
 namespace veltrano {
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "console/key.h"
+#include "keys/key.h"
 
 namespace veltrano {
 

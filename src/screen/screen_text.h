@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/screen.h"
+#include "screen/screen.h"
 
 namespace veltrano {
 

@@ -1,7 +1,7 @@
 // Something that shows the in-memory screen: a terminal, a page, or nothing.
 #pragma once
 
-#include "console/screen.h"
+#include "screen/screen.h"
 
 namespace veltrano {
 

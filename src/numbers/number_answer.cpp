@@ -1,4 +1,4 @@
-#include "console/number_answer.h"
+#include "numbers/number_answer.h"
 
 #include <fast_float/fast_float.h>
 

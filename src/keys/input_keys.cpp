@@ -1,9 +1,9 @@
-#include "console/input_keys.h"
+#include "keys/input_keys.h"
 
 #include <string_view>
 #include <utility>
 
-#include "console/program_exit.h"
+#include "keys/program_exit.h"
 
 namespace veltrano {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <optional>
 
-#include "console/byte_input.h"
-#include "console/key_decoder.h"
-#include "console/key_source.h"
+#include "keys/byte_input.h"
+#include "keys/key_decoder.h"
+#include "keys/key_source.h"
 
 namespace veltrano {
 

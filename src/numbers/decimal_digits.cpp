@@ -1,9 +1,9 @@
-#include "console/decimal_digits.h"
+#include "numbers/decimal_digits.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "console/float_bits.h"
+#include "numbers/float_bits.h"
 
 namespace veltrano {
 
