@@ -47,8 +47,12 @@ const char* cursor_shape_name(const Screen& screen) {
 }  // namespace
 
 void PageDisplay::show(const Screen& now, const Screen* before) {
-  for (int row = 1; row <= Screen::kRows; ++row)
-    if (before == nullptr || now.row_differs(*before, row)) show_row(now, row);
+  // Only the rows written since the last update can differ from what is shown.
+  const uint32_t written = before == nullptr ? ~uint32_t{0} : now.written_rows();
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    const bool written_row = (written >> (row - 1) & 1) != 0;
+    if (written_row && (before == nullptr || !now.same_row(*before, row))) show_row(now, row);
+  }
   page_set_cursor(now.row(), now.column(), cursor_shape_name(now));
   page_shown();
 }

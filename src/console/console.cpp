@@ -7,28 +7,17 @@ namespace veltrano {
 Console::Console(KeySource& keys, Display& display, Sleeper sleep)
     : keys_(keys), display_(display), sleep_(std::move(sleep)) {}
 
-bool Console::changed() const {
-  // Only the rows written since the last update can differ from what is shown.
-  return !shown_once_ || !screen_.same_in(shown_, screen_.written_rows());
-}
-
 void Console::present() {
   // Nothing to show: no need to look for keys either.
-  if ((changed() || pending_bells_ > 0) && !keys_.key_waiting()) present_now();
+  if ((shown_.differs_from(screen_) || pending_bells_ > 0) && !keys_.key_waiting()) present_now();
 }
 
 void Console::present_now() {
-  const uint32_t rows = screen_.written_rows();
-  if (changed()) {
-    display_.show(screen_, shown_once_ ? &shown_ : nullptr);
-    if (shown_once_)
-      shown_.take_from(screen_, rows);
-    else
-      shown_ = screen_;
-    shown_once_ = true;
+  if (shown_.differs_from(screen_)) {
+    display_.show(screen_, shown_.known() ? &shown_.screen() : nullptr);
     ++display_updates_;
   }
-  screen_.clear_written_rows();
+  shown_.take(screen_);
   for (; pending_bells_ > 0; --pending_bells_) {
     display_.ring_bell();
     ++bells_rung_;
@@ -36,7 +25,7 @@ void Console::present_now() {
 }
 
 void Console::redraw() {
-  if (shown_once_) display_.show(shown_, nullptr);
+  if (shown_.known()) display_.show(shown_.screen(), nullptr);
 }
 
 Key Console::wait_key() {

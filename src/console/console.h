@@ -10,6 +10,7 @@
 #include "keys/key.h"
 #include "keys/key_source.h"
 #include "screen/screen.h"
+#include "screen/shown_screen.h"
 
 namespace veltrano {
 
@@ -34,7 +35,7 @@ class Console {
   // Shows what was last shown again, in full (the display lost it).
   void redraw();
   // What the display shows: the one record of it.
-  const Screen& shown() const { return shown_; }
+  const Screen& shown() const { return shown_.screen(); }
 
   Key wait_key();  // shows the screen first, unless a key is waiting
   std::optional<Key> poll_key() { return keys_.poll_key(); }
@@ -47,15 +48,11 @@ class Console {
   int bells_rung() const { return bells_rung_; }
 
  private:
-  // Whether the screen differs from what the display shows.
-  bool changed() const;
-
   KeySource& keys_;
   Display& display_;
   Sleeper sleep_;
   Screen screen_;
-  Screen shown_;  // what the display holds: updates send only what changed
-  bool shown_once_ = false;
+  ShownScreen shown_;  // what the display holds: updates send only what changed
   int pending_bells_ = 0;
   int display_updates_ = 0;
   int bells_rung_ = 0;

@@ -68,29 +68,26 @@ class Screen {
   bool operator==(const Screen& other) const;
   // Whether one row's cells are the same in both.
   bool same_row(const Screen& other, int row) const;
-  // Whether `row` differs from `before`, this screen as it was when the mark
-  // of written rows was last cleared: only a written row can.
-  bool row_differs(const Screen& before, int row) const {
-    return (written_rows_ & bit(row)) != 0 && !same_row(before, row);
-  }
-
-  // The rows written since the mark was last cleared (bit 0: row 1), so that
-  // a screen kept as shown is compared and copied only where it may differ.
+  // The rows written since this screen was last recorded as shown (bit 0:
+  // row 1): only those can differ from what a display shows.
   uint32_t written_rows() const { return written_rows_; }
-  void clear_written_rows() { written_rows_ = 0; }
-  // Whether `other` is this screen where `rows` says and everywhere else but
-  // for cells (cursor, colours, modes).
-  bool same_in(const Screen& other, uint32_t rows) const;
-  // Takes `rows` and everything but cells from `other`; the mark is kept.
-  void take_from(const Screen& other, uint32_t rows);
 
  private:
+  // The record of what is shown compares and copies only the written rows,
+  // and clears their mark.
+  friend class ShownScreen;
+
   static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
   static uint32_t bit(int row) { return uint32_t{1} << (row - 1); }
   static constexpr uint32_t kAllRows = (uint32_t{1} << kRows) - 1;
   // Rows `first` to `last` written.
   void mark(int first, int last) { written_rows_ |= (bit(last) << 1) - bit(first); }
   bool same_state(const Screen& other) const;
+  // Whether `other` is this screen where `rows` says and everywhere else but
+  // for cells (cursor, colours, modes).
+  bool same_in(const Screen& other, uint32_t rows) const;
+  // Takes `rows` and everything but cells from `other`; the mark is kept.
+  void take_from(const Screen& other, uint32_t rows);
   void blank_row(int row);
   // `count` cells from index `first` blank in the current colours.
   void fill_blank(int first, int count);

@@ -190,7 +190,7 @@ void ScreenPainter::paint(const Screen& now, const Screen* before, std::string& 
     const uint32_t shown = (uint32_t{1} << shown_rows) - 1;
     for (uint32_t rows = now.written_rows() & shown; rows != 0; rows &= rows - 1) {
       const int row = std::countr_zero(rows) + 1;
-      if (now.row_differs(*before, row)) paint_row(now, before, row, out);
+      if (!now.same_row(*before, row)) paint_row(now, before, row, out);
     }
   }
   if (visible) put_cursor(now, out);

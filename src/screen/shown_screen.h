@@ -1,0 +1,27 @@
+// The one record of what a display shows, kept beside the screen being drawn:
+// an update compares and copies only the rows written since the last one.
+#pragma once
+
+#include "screen/screen.h"
+
+namespace veltrano {
+
+class ShownScreen {
+ public:
+  // Nothing is known to be shown before the first update.
+  bool known() const { return known_; }
+  const Screen& screen() const { return shown_; }
+
+  // Whether `now` differs from what is shown; always, while nothing is known.
+  bool differs_from(const Screen& now) const {
+    return !known_ || !now.same_in(shown_, now.written_rows());
+  }
+  // Records `now` as shown: its written rows are compared from here on.
+  void take(Screen& now);
+
+ private:
+  Screen shown_;
+  bool known_ = false;
+};
+
+}  // namespace veltrano
