@@ -1,5 +1,6 @@
 #include "app/calculation.h"
 
+#include "app/main_screen.h"
 #include "calc/missing_value.h"
 
 namespace veltrano {
@@ -9,7 +10,7 @@ namespace {
 void notice(Console& console, const char* text) {
   console.bell();
   Screen& screen = console.screen();
-  screen.set_cursor(10, 1);
+  screen.set_cursor(kQuestionRow, 1);
   screen.write_line(text);
   screen.write_line("  Press any key to continue.");
   console.wait_key();

@@ -44,7 +44,7 @@ void Calculator::ask_unit_system() {
   while (state_.unit_system == kNotChosen) {
     screen.clear();
     draw_header(screen);
-    screen.set_cursor(10, 1);
+    screen.set_cursor(kQuestionRow, 1);
     const std::string answer = ask_text(console_, "  ENTER 'm' FOR METRIC OR 'i' FOR ENGLISH?");
     const char first = answer.empty() ? '\0' : answer.front();
     if (first == 'M' || first == 'm') state_.unit_system = kMetric;

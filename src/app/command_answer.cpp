@@ -114,12 +114,12 @@ Answer answer_values(const AnswerRequest& request) {
     if (request.csv) return {csv_table(state), ""};
     Screen screen;
     draw_table_page(screen, state);
-    return {rows_of(screen, 10, screen.row() - 1), ""};  // row 9 is the empty one above
+    return {rows_of(screen, kTableFirstRow, screen.row() - 1), ""};
   }
   if (request.csv) return {csv_value_header(state.unit_system) + csv_value_row(state), ""};
   Screen screen;
   draw_value_panel(screen, state);
-  return {rows_of(screen, 5, 8), ""};
+  return {rows_of(screen, kPanelFirstRow, kPanelLastRow), ""};
 }
 
 std::string LapTimeLog::header() const { return csv_value_header(values_.unit_system); }

@@ -36,7 +36,7 @@ void draw_header(Screen& screen) {
 }
 
 void draw_menu(Screen& screen) {
-  screen.set_cursor(13, 1);
+  screen.set_cursor(kMenuFirstRow, 1);
   for (const char* line : kMenu) screen.write_line(line);
 }
 

@@ -9,6 +9,14 @@
 
 namespace veltrano {
 
+// Where the main screen's parts stand, as the functions below draw them: the
+// header on rows 1 to 3, the panel's four values on rows 5 to 8, a question or
+// a notice from row 10, the menu from row 13.
+constexpr int kPanelFirstRow = 5;
+constexpr int kPanelLastRow = 8;
+constexpr int kQuestionRow = 10;
+constexpr int kMenuFirstRow = 13;
+
 // Rows 1 to 3, from the cursor.
 void draw_header(Screen& screen);
 // Rows 13 to 22; the cursor is left at row 23.

@@ -17,8 +17,10 @@ constexpr const char* kNoValueMarker = "----";
 // text, or the marker when the value has no number.
 std::string table_field_text(float value, int column);
 
-// The table page without its wait: the value panel, then from row 9 the
-// table's lines (English or metric), the cursor left at the row after them.
+// The table page without its wait: the value panel, then an empty row 9 and
+// from row 10 the table's lines (English or metric), the cursor left at the
+// row after them.
+constexpr int kTableFirstRow = 10;
 void draw_table_page(Screen& screen, const CalculatorState& state);
 
 // Refused (fewer than two values given): back to the main loop at once.

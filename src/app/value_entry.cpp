@@ -1,5 +1,6 @@
 #include "app/value_entry.h"
 
+#include "app/main_screen.h"
 #include "console/prompted_input.h"
 
 namespace veltrano {
@@ -42,7 +43,7 @@ float& value_of(CalculatorState& state, Entry entry) {
 }  // namespace
 
 Next enter_value(Console& console, CalculatorState& state, Entry entry) {
-  console.screen().set_cursor(10, 1);
+  console.screen().set_cursor(kQuestionRow, 1);
   const Prompt prompt = prompt_for(entry);
   value_of(state, entry) =
       ask_number(console, state.unit_system == kMetric ? prompt.metric : prompt.english);
