@@ -29,7 +29,7 @@ foreach(case IN LISTS cases)
   string(MAKE_C_IDENTIFIER "${room}_${header}" name)
   file(WRITE ${WORK}/${name}.cpp "#include \"${header}\"\n")
   execute_process(COMMAND ${COMPILER} ${flags} -std=c++20 -fsyntax-only
-                          -I ${VIEWS}/veltrano_${room} ${WORK}/${name}.cpp
+                          -I ${VIEWS}/veltrano_room_${room} ${WORK}/${name}.cpp
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(compiles AND NOT status EQUAL 0)
     message(SEND_ERROR "${room} including ${header} should compile:\n${out}")
