@@ -34,7 +34,7 @@ var VeltranoPage = (function () {
     },
     set_cursor: function (row, column, shape) {
       cursor = '<div id="cursor" data-shape="' + shape + '" style="--row: ' + row + '; --column: ' +
-               Math.min(column, 80) + ';">';
+               Math.min(column, VeltranoRows.kColumns) + ';">';
     },
     shown: function () {},
     ring_bell: function () {},

@@ -1,7 +1,11 @@
-// A row of the screen as runs of one colour, each a span with the colour classes: used by the
-// page as it runs and by the build when it writes the first screen into the page.
+// The screen's size, and a row of it as runs of one colour, each a span with the colour classes:
+// used by the page as it runs and by the build when it writes the first screen into the page.
 var VeltranoRows = (function () {
   'use strict';
+  // As the program draws it.
+  var kRows = 25;
+  var kColumns = 80;
+
   // [{ class_name, text }] for a row's text and its colour byte a cell (foreground |
   // background << 4).
   function runs(text, colours) {
@@ -16,5 +20,5 @@ var VeltranoRows = (function () {
     }
     return out;
   }
-  return { runs: runs };
+  return { runs: runs, kRows: kRows, kColumns: kColumns };
 })();
