@@ -6,6 +6,7 @@
 #include "calc/lap_table.h"
 #include "calc/lap_time_text.h"
 #include "calc/missing_value.h"
+#include "numbers/blanks.h"
 #include "numbers/mask.h"
 #include "report/printable_text.h"
 #include "screen/screen.h"
@@ -14,18 +15,17 @@ namespace veltrano {
 
 namespace {
 
+// A text as a CSV field or a header's word gives it: without the blanks that
+// lay it out on the screen.
 std::string trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+  return std::string(without_trailing_blanks(without_leading_blanks(text)));
 }
 
 // Rows `first` to `last` as a terminal shows them: without their trailing blanks.
 std::string rows_of(const Screen& screen, int first, int last) {
   std::string text;
   for (int row = first; row <= last; ++row) {
-    const std::string cells = screen.row_text(row);
-    text.append(cells, 0, cells.find_last_not_of(' ') + 1);
+    text += without_trailing_blanks(screen.row_text(row));
     text += '\n';
   }
   return text;

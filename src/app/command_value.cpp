@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "numbers/blanks.h"
 #include "numbers/number_answer.h"
 #include "numbers/numeric.h"
 
@@ -10,12 +11,6 @@ namespace veltrano {
 namespace {
 
 using L = Intermediate;
-
-std::string_view without_blanks_around(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 }  // namespace
 
@@ -38,11 +33,12 @@ ValueReading read_lap_time(std::string_view text) {
   const size_t colon = text.find(':');
   if (colon == std::string_view::npos) return read_value(text);
 
-  std::string_view minutes_text = without_blanks_around(text.substr(0, colon));
+  // The sign comes first after any blanks; blanks around each part are a typed answer's own.
+  std::string_view minutes_text = without_leading_blanks(text.substr(0, colon));
   const bool negative = minutes_text.starts_with('-');
   if (negative || minutes_text.starts_with('+')) minutes_text.remove_prefix(1);
   const std::string_view seconds_text = text.substr(colon + 1);
-  if (without_blanks_around(minutes_text).empty() || without_blanks_around(seconds_text).empty())
+  if (without_leading_blanks(minutes_text).empty() || without_leading_blanks(seconds_text).empty())
     return {0.0f, "is not a number"};
 
   const ValueReading minutes = read_value(minutes_text);

@@ -1,5 +1,6 @@
 #include "calc/lap_time_text.h"
 
+#include "numbers/blanks.h"
 #include "numbers/joined.h"
 #include "numbers/number_text.h"
 #include "numbers/numeric.h"
@@ -8,7 +9,9 @@ namespace veltrano {
 
 namespace {
 
-std::string trimmed_text(float value) { return trim_leading_blanks(plain_number_text(value)); }
+std::string trimmed_text(float value) {
+  return std::string(without_leading_blanks(plain_number_text(value)));
+}
 
 std::string seconds_part(float seconds, float decimals) {
   const float tenth = 0.1f;
