@@ -160,21 +160,21 @@ void LapTimeLog::end_line(std::string& rows, std::string& refusals) {
 
   const bool first = header_possible_;
   header_possible_ = false;
-  ValueReading lap_time;
-  if (too_long) {
-    lap_time.problem = "is longer than " + std::to_string(kLongestLapTime) + " characters";
-  } else {
-    lap_time = read_lap_time(field);
-  }
-  if (!lap_time.problem.empty() && first)
-    return;  // a first line that is no number names the columns
+  std::string problem;  // what is wrong with the line, or ""
   CalculatorState state = values_;
-  state.lap_time = lap_time.value;
-  if (lap_time.problem.empty()) {
+  if (too_long) {
+    problem = "is longer than " + std::to_string(kLongestLapTime) + " characters";
+  } else if (const ValueReading lap_time = read_lap_time(field); lap_time.accepted()) {
+    state.lap_time = lap_time.value;
+  } else {
+    problem = value_status_text(lap_time.status);
+  }
+  if (!problem.empty() && first) return;  // a first line that is no number names the columns
+  if (problem.empty()) {
     if (state.lap_time == 0.0f) {
-      lap_time.problem = "is a lap time of 0, which counts as not given";
+      problem = "is a lap time of 0, which counts as not given";
     } else if (const char* missing = work_out(state)) {
-      lap_time.problem = std::string("gives ") + missing + " beyond the single-precision range";
+      problem = std::string("gives ") + missing + " beyond the single-precision range";
     } else {
       rows += csv_value_row(state);
       return;
@@ -182,7 +182,7 @@ void LapTimeLog::end_line(std::string& rows, std::string& refusals) {
   }
   any_refused_ = true;
   refusals += "veltrano: line " + std::to_string(line_) + ": '" +
-              printable_text(field, kLongestOutsideTextShown) + "' " + lap_time.problem + "\n";
+              printable_text(field, kLongestOutsideTextShown) + "' " + problem + "\n";
 }
 
 }  // namespace veltrano

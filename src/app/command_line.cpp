@@ -124,8 +124,11 @@ CommandLine read_answer_options(int argc, const char* const argv[]) {
     const ValueReading reading = option->value == &CalculatorState::lap_time
                                      ? read_lap_time(attached)
                                      : read_value(attached);
-    if (!reading.problem.empty())
-      return refused(joined({option->name, " '", shown(attached), "' ", reading.problem}), false);
+    if (!reading.accepted()) {
+      return refused(
+          joined({option->name, " '", shown(attached), "' ", value_status_text(reading.status)}),
+          false);
+    }
     request.values.*option->value = reading.value;
     zero_given = zero_given ||
                  (reading.value == 0.0f && option->value != &CalculatorState::lap_time_increment);

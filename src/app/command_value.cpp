@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "numbers/blanks.h"
+#include "numbers/joined.h"
 #include "numbers/number_answer.h"
 #include "numbers/numeric.h"
 
@@ -12,21 +13,45 @@ namespace {
 
 using L = Intermediate;
 
+// A typed answer's status as a value's.
+ValueStatus value_status(NumberStatus status) {
+  switch (status) {
+    case NumberStatus::kAccepted:
+      return ValueStatus::kAccepted;
+    case NumberStatus::kOverflow:
+      return ValueStatus::kOverflow;
+    case NumberStatus::kTypeMismatch:
+      return ValueStatus::kTypeMismatch;
+    case NumberStatus::kRedo:
+      break;
+  }
+  return ValueStatus::kNotANumber;
+}
+
 }  // namespace
+
+std::string value_status_text(ValueStatus status) {
+  switch (status) {
+    case ValueStatus::kAccepted:
+      break;
+    case ValueStatus::kOverflow:
+      return joined({"is out of range (", number_status_text(NumberStatus::kOverflow), ")"});
+    case ValueStatus::kTypeMismatch:
+      return joined(
+          {"does not fit its type mark (", number_status_text(NumberStatus::kTypeMismatch), ")"});
+    case ValueStatus::kNotANumber:
+      return "is not a number";
+    case ValueStatus::kMinutesNotWhole:
+      return "has minutes that are not a whole number of 0 or more";
+    case ValueStatus::kSecondsOutOfRange:
+      return "has seconds outside 0 to under 60";
+  }
+  return "";
+}
 
 ValueReading read_value(std::string_view text) {
   const NumberAnswer answer = convert_number(text);
-  switch (answer.status) {
-    case NumberAnswer::Status::kAccepted:
-      return {answer.value, ""};
-    case NumberAnswer::Status::kOverflow:
-      return {0.0f, "is out of range (Overflow)"};
-    case NumberAnswer::Status::kTypeMismatch:
-      return {0.0f, "does not fit its type mark (Type mismatch)"};
-    case NumberAnswer::Status::kRedo:
-      break;
-  }
-  return {0.0f, "is not a number"};
+  return {value_status(answer.status), answer.value};
 }
 
 ValueReading read_lap_time(std::string_view text) {
@@ -39,20 +64,21 @@ ValueReading read_lap_time(std::string_view text) {
   if (negative || minutes_text.starts_with('+')) minutes_text.remove_prefix(1);
   const std::string_view seconds_text = text.substr(colon + 1);
   if (without_leading_blanks(minutes_text).empty() || without_leading_blanks(seconds_text).empty())
-    return {0.0f, "is not a number"};
+    return {ValueStatus::kNotANumber, 0.0f};
 
   const ValueReading minutes = read_value(minutes_text);
-  if (!minutes.problem.empty()) return minutes;
+  if (!minutes.accepted()) return minutes;
   const ValueReading seconds = read_value(seconds_text);
-  if (!seconds.problem.empty()) return seconds;
+  if (!seconds.accepted()) return seconds;
   if (!(minutes.value >= 0.0f) || floor_of(L{minutes.value}) != L{minutes.value})
-    return {0.0f, "has minutes that are not a whole number of 0 or more"};
+    return {ValueStatus::kMinutesNotWhole, 0.0f};
   if (!(seconds.value >= 0.0f && seconds.value < 60.0f))
-    return {0.0f, "has seconds outside 0 to under 60"};
+    return {ValueStatus::kSecondsOutOfRange, 0.0f};
 
   const float time = store(L{minutes.value} * 60.0f + L{seconds.value});
-  if (!std::isfinite(time)) return {0.0f, "is out of range (Overflow)"};
-  return {negative && time != 0.0f ? -time : time, ""};  // "-0:00" reads 0, as "-0" does
+  if (!std::isfinite(time)) return {ValueStatus::kOverflow, 0.0f};
+  // "-0:00" reads 0, as "-0" does.
+  return {ValueStatus::kAccepted, negative && time != 0.0f ? -time : time};
 }
 
 }  // namespace veltrano
