@@ -9,8 +9,8 @@ namespace veltrano {
 template <typename Value, typename StatusType>
 struct Reading {
   using Status = StatusType;
-  Status status;
-  Value value;  // meaningful when accepted
+  Status status{};
+  Value value{};  // meaningful when accepted
 
   bool accepted() const { return status == Status::kAccepted; }
 };
