@@ -21,141 +21,122 @@ std::string refusal(const std::string& what) {
 TEST(CommandLine, Table) {
   const std::string usage = read({"--help"}).text;
   ASSERT_EQ(usage.rfind("Usage: veltrano [--help | --version]\n", 0), 0u);
-  const std::string long_option = "--" + std::string(120'000, 'x');
-  const std::string long_value(120'000, '1');
   struct Case {
     std::vector<const char*> arguments;
     CommandLine::Action action;
     std::string text;
-    int status;
   };
   const Case cases[] = {
-      {{}, CommandLine::kRun, "", 0},
-      {{"--help"}, CommandLine::kPrint, usage, 0},
-      {{"-h"}, CommandLine::kPrint, usage, 0},
-      {{"--version"}, CommandLine::kPrint, "veltrano " VELTRANO_VERSION "\n", 0},
-      {{"--help", "--bogus"}, CommandLine::kPrint, usage, 0},  // the first argument decides
-      {{"--version", "-h"}, CommandLine::kPrint, "veltrano " VELTRANO_VERSION "\n", 0},
-      {{"--bogus"}, CommandLine::kRefuse, refusal("unknown option '--bogus'"), 2},
-      {{"--bogus", "--help"}, CommandLine::kRefuse, refusal("unknown option '--bogus'"), 2},
-      {{"--hel"}, CommandLine::kRefuse, refusal("unknown option '--hel'"), 2},  // no abbreviation
-      {{"--help=x"}, CommandLine::kRefuse, refusal("unknown option '--help=x'"), 2},
-      {{"-hv"}, CommandLine::kRefuse, refusal("unknown option '-hv'"), 2},
-      {{"-H"}, CommandLine::kRefuse, refusal("unknown option '-H'"), 2},
-      {{"-v"}, CommandLine::kRefuse, refusal("unknown option '-v'"), 2},
-      {{"--"}, CommandLine::kRefuse, refusal("unknown option '--'"), 2},
-      {{"-"}, CommandLine::kRefuse, refusal("unexpected argument '-'"), 2},
-      {{"lap"}, CommandLine::kRefuse, refusal("unexpected argument 'lap'"), 2},
-      {{""}, CommandLine::kRefuse, refusal("unexpected argument ''"), 2},
-      // Bytes that would act on a terminal are shown, not sent.
-      {{"--\x1b[2J"}, CommandLine::kRefuse, refusal("unknown option '--\\x1b[2J'"), 2},
-      {{"-\x7f\n"}, CommandLine::kRefuse, refusal("unknown option '-\\x7f\\x0a'"), 2},
-      {{"--h\xc3\xb6he"}, CommandLine::kRefuse, refusal("unknown option '--h\\xc3\\xb6he'"), 2},
-      // A long argument is cut as TERM's value is: 40 characters and "...".
-      {{long_option.c_str()},
-       CommandLine::kRefuse,
-       refusal("unknown option '--" + std::string(38, 'x') + "...'"),
-       2},
-      {{"--lap", "45", long_option.c_str()},
-       CommandLine::kRefuse,
-       refusal("unknown option '--" + std::string(38, 'x') + "...'"),
-       2},
-      // The answer options: what is wrong, and the option it is wrong with.
-      {{"--lap", "abc", "--length", "1"},
-       CommandLine::kRefuse,
-       "veltrano: --lap 'abc' is not a number\n",
-       2},
-      {{"--length", "1", "--lap=abc"},
-       CommandLine::kRefuse,
-       "veltrano: --lap 'abc' is not a number\n",
-       2},
-      {{"--speed", "1E39", "--length", "1"},
-       CommandLine::kRefuse,
-       "veltrano: --speed '1E39' is out of range (Overflow)\n",
-       2},
-      {{"--length", "40000%", "--lap", "1"},
-       CommandLine::kRefuse,
-       "veltrano: --length '40000%' does not fit its type mark (Type mismatch)\n",
-       2},
-      {{"--lap", "1:75", "--length", "1"},
-       CommandLine::kRefuse,
-       "veltrano: --lap '1:75' has seconds outside 0 to under 60\n",
-       2},
-      {{"--speed", "1:05", "--length", "1"},
-       CommandLine::kRefuse,
-       "veltrano: --speed '1:05' is not a number\n",
-       2},  // minutes only for a lap time
-      {{"--lap", "45", "--length", long_value.c_str()},
-       CommandLine::kRefuse,
-       "veltrano: --length '" + std::string(40, '1') + "...' is out of range (Overflow)\n",
-       2},
-      {{"--lap", "\x1b[2J", "--length", "1"},
-       CommandLine::kRefuse,
-       "veltrano: --lap '\\x1b[2J' is not a number\n",
-       2},
-      {{"--lap", "45"},
-       CommandLine::kRefuse,
-       refusal("give two of --lap, --speed and --length"),
-       2},
-      {{"--metric"}, CommandLine::kRefuse, refusal("give two of --lap, --speed and --length"), 2},
-      {{"--table", "--increment", "1"},
-       CommandLine::kRefuse,
-       refusal("give two of --lap, --speed and --length"),
-       2},
-      {{"--lap", "45", "--length", "0"},
-       CommandLine::kRefuse,
-       refusal("give two of --lap, --speed and --length (a value of 0 counts as not given)"),
-       2},
-      {{"--lap", "45", "--speed", "60", "--length", "0.75"},
-       CommandLine::kRefuse,
-       refusal("give only two of --lap, --speed and --length: the third is worked out"),
-       2},
-      {{"--csv", "--table", "--length", "1"},
-       CommandLine::kRefuse,  // a log has no table
-       refusal("give two of --lap, --speed and --length"),
-       2},
-      {{"--lap", "45", "--lap", "46"}, CommandLine::kRefuse, refusal("--lap is given twice"), 2},
-      {{"--table", "--lap", "4", "--length", "1", "--table"},
-       CommandLine::kRefuse,
-       refusal("--table is given twice"),
-       2},
-      {{"--metric", "--lap", "4", "--length", "1", "--english"},
-       CommandLine::kRefuse,
-       refusal("give one of --english and --metric"),
-       2},
-      {{"--lap"}, CommandLine::kRefuse, refusal("--lap needs a value"), 2},
-      {{"--lap", "--speed", "60", "--length", "1"},
-       CommandLine::kRefuse,
-       refusal("--lap needs a value"),
-       2},
-      {{"--lap", "45", "--length"}, CommandLine::kRefuse, refusal("--length needs a value"), 2},
-      {{"--lap", "45", "--length", "1", "--help"},
-       CommandLine::kRefuse,
-       refusal("'--help' is taken only as the first argument"),
-       2},
-      {{"--lap", "45", "--length", "1", "-h"},
-       CommandLine::kRefuse,
-       refusal("'-h' is taken only as the first argument"),
-       2},
-      {{"--lap", "45", "--length", "1", "--version"},
-       CommandLine::kRefuse,
-       refusal("'--version' is taken only as the first argument"),
-       2},
-      {{"--lap", "45", "1"}, CommandLine::kRefuse, refusal("unexpected argument '1'"), 2},
-      {{"--table=1", "--lap", "45", "--length", "1"},
-       CommandLine::kRefuse,
-       refusal("unknown option '--table=1'"),
-       2},
-      {{"--lapx", "45"}, CommandLine::kRefuse, refusal("unknown option '--lapx'"), 2},
-      {{"--la", "45"}, CommandLine::kRefuse, refusal("unknown option '--la'"), 2},
+      {{}, CommandLine::kRun, ""},
+      {{"--help"}, CommandLine::kPrint, usage},
+      {{"-h"}, CommandLine::kPrint, usage},
+      {{"--version"}, CommandLine::kPrint, "veltrano " VELTRANO_VERSION "\n"},
+      {{"--help", "--bogus"}, CommandLine::kPrint, usage},  // the first argument decides
+      {{"--version", "-h"}, CommandLine::kPrint, "veltrano " VELTRANO_VERSION "\n"},
   };
   for (const Case& c : cases) {
     const CommandLine got = read(c.arguments);
     const std::string name = c.arguments.empty() ? "(none)" : c.arguments[0];
     EXPECT_EQ(got.action, c.action) << name;
     EXPECT_EQ(got.text, c.text) << name;
-    EXPECT_EQ(got.status, c.status) << name;
+    EXPECT_EQ(got.status, 0) << name;
   }
+}
+
+// Arguments written as on a command line, one blank between each: "" is one
+// empty argument.
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> arguments;
+  for (size_t start = 0;;) {
+    const size_t blank = line.find(' ', start);
+    arguments.push_back(line.substr(start, blank - start));
+    if (blank == std::string::npos) return arguments;
+    start = blank + 1;
+  }
+}
+
+struct Refusal {
+  std::string arguments;  // one blank between each
+  std::string message;    // between "veltrano: " and the line's end
+};
+
+// Refused with status 2 and the message on standard error, followed by the
+// hint to --help when `hint`.
+void expect_refused(const Refusal& r, bool hint) {
+  const std::vector<std::string> arguments = words(r.arguments);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  const CommandLine got = read(pointers);
+  EXPECT_EQ(got.action, CommandLine::kRefuse) << r.arguments;
+  EXPECT_EQ(got.text, hint ? refusal(r.message) : "veltrano: " + r.message + "\n") << r.arguments;
+  EXPECT_EQ(got.status, 2) << r.arguments;
+}
+
+// The arguments themselves are wrong: the hint to --help follows.
+TEST(CommandLine, RefusedArguments) {
+  const std::string long_option = "--" + std::string(120'000, 'x');
+  // A long argument is cut as TERM's value is: 40 characters and "...".
+  const std::string long_option_shown = "'--" + std::string(38, 'x') + "...'";
+  const std::string two = "give two of --lap, --speed and --length";
+  const std::string only_two =
+      "give only two of --lap, --speed and --length: the third is worked out";
+  const Refusal cases[] = {
+      {"--bogus", "unknown option '--bogus'"},
+      {"--bogus --help", "unknown option '--bogus'"},
+      {"--hel", "unknown option '--hel'"},  // no abbreviation
+      {"--help=x", "unknown option '--help=x'"},
+      {"-hv", "unknown option '-hv'"},
+      {"-H", "unknown option '-H'"},
+      {"-v", "unknown option '-v'"},
+      {"--", "unknown option '--'"},
+      {"-", "unexpected argument '-'"},
+      {"lap", "unexpected argument 'lap'"},
+      {"", "unexpected argument ''"},  // one argument, empty
+      // Bytes that would act on a terminal are shown, not sent.
+      {"--\x1b[2J", "unknown option '--\\x1b[2J'"},
+      {"-\x7f\n", "unknown option '-\\x7f\\x0a'"},
+      {"--h\xc3\xb6he", "unknown option '--h\\xc3\\xb6he'"},
+      {long_option, "unknown option " + long_option_shown},
+      {"--lap 45 " + long_option, "unknown option " + long_option_shown},
+      {"--lap 45", two},
+      {"--metric", two},
+      {"--table --increment 1", two},
+      {"--lap 45 --length 0", two + " (a value of 0 counts as not given)"},
+      {"--lap 45 --speed 60 --length 0.75", only_two},
+      {"--csv --table --length 1", two},  // a log has no table
+      {"--lap 45 --lap 46", "--lap is given twice"},
+      {"--table --lap 4 --length 1 --table", "--table is given twice"},
+      {"--metric --lap 4 --length 1 --english", "give one of --english and --metric"},
+      {"--lap", "--lap needs a value"},
+      {"--lap --speed 60 --length 1", "--lap needs a value"},
+      {"--lap 45 --length", "--length needs a value"},
+      {"--lap 45 --length 1 --help", "'--help' is taken only as the first argument"},
+      {"--lap 45 --length 1 -h", "'-h' is taken only as the first argument"},
+      {"--lap 45 --length 1 --version", "'--version' is taken only as the first argument"},
+      {"--lap 45 1", "unexpected argument '1'"},
+      {"--table=1 --lap 45 --length 1", "unknown option '--table=1'"},
+      {"--lapx 45", "unknown option '--lapx'"},
+      {"--la 45", "unknown option '--la'"},
+  };
+  for (const Refusal& c : cases) expect_refused(c, true);
+}
+
+// The arguments are right but a value is none: what is wrong and the option it
+// is wrong with, and no hint.
+TEST(CommandLine, RefusedValues) {
+  const std::string ones(120'000, '1');
+  const std::string ones_shown = "'" + std::string(40, '1') + "...'";
+  const Refusal cases[] = {
+      {"--lap abc --length 1", "--lap 'abc' is not a number"},
+      {"--length 1 --lap=abc", "--lap 'abc' is not a number"},
+      {"--speed 1E39 --length 1", "--speed '1E39' is out of range (Overflow)"},
+      {"--length 40000% --lap 1", "--length '40000%' does not fit its type mark (Type mismatch)"},
+      {"--lap 1:75 --length 1", "--lap '1:75' has seconds outside 0 to under 60"},
+      {"--speed 1:05 --length 1", "--speed '1:05' is not a number"},  // minutes only for a lap time
+      {"--lap 45 --length " + ones, "--length " + ones_shown + " is out of range (Overflow)"},
+      {"--lap \x1b[2J --length 1", "--lap '\\x1b[2J' is not a number"},
+  };
+  for (const Refusal& c : cases) expect_refused(c, false);
 }
 
 TEST(CommandLine, AnswerOptions) {

@@ -13,36 +13,56 @@ namespace veltrano {
 namespace {
 
 using L = Intermediate;
+using Status = ValueStatus;
 
 TEST(CommandValue, ReadAsTypedAnswersAre) {
   struct Case {
     const char* text;
     float value;
-    const char* problem;
+    Status status;
   };
   const Case cases[] = {
-      {"1.5", 1.5f, ""},
-      {" 2E3 ", 2000.0f, ""},
-      {"&H10", 16.0f, ""},
-      {"1 2", 12.0f, ""},  // blanks inside a number are ignored
-      {"-5", -5.0f, ""},
-      {"", 0.0f, ""},  // as Enter alone: 0
-      {"1E-50", 0.0f, ""},
-      {"3.4E38", 3.4e38f, ""},
-      {"3.5E38", 0.0f, "is out of range (Overflow)"},
-      {"&H-5", 0.0f, "is out of range (Overflow)"},
-      {"1.5%", 0.0f, "does not fit its type mark (Type mismatch)"},
-      {"abc", 0.0f, "is not a number"},
-      {"1,5", 0.0f, "is not a number"},
-      {"1:05", 0.0f, "is not a number"},  // minutes only for a lap time
+      {"1.5", 1.5f, Status::kAccepted},
+      {" 2E3 ", 2000.0f, Status::kAccepted},
+      {"&H10", 16.0f, Status::kAccepted},
+      {"1 2", 12.0f, Status::kAccepted},  // blanks inside a number are ignored
+      {"-5", -5.0f, Status::kAccepted},
+      {"", 0.0f, Status::kAccepted},  // as Enter alone: 0
+      {"1E-50", 0.0f, Status::kAccepted},
+      {"3.4E38", 3.4e38f, Status::kAccepted},
+      {"3.5E38", 0.0f, Status::kOverflow},
+      {"&H-5", 0.0f, Status::kOverflow},
+      {"1.5%", 0.0f, Status::kTypeMismatch},
+      {"abc", 0.0f, Status::kNotANumber},
+      {"1,5", 0.0f, Status::kNotANumber},
+      {"1:05", 0.0f, Status::kNotANumber},  // minutes only for a lap time
   };
   for (const Case& c : cases) {
     const ValueReading got = read_value(c.text);
-    EXPECT_EQ(got.problem, c.problem) << c.text;
-    if (got.problem.empty()) {
+    EXPECT_EQ(got.status, c.status) << c.text;
+    if (got.accepted()) {
       EXPECT_EQ(got.value, c.value) << c.text;
     }
   }
+}
+
+// What a refusal says after the value: the screen's own word in brackets where
+// a typed answer has one.
+TEST(CommandValue, StatusTexts) {
+  struct Case {
+    Status status;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Status::kAccepted, ""},
+      {Status::kOverflow, "is out of range (Overflow)"},
+      {Status::kTypeMismatch, "does not fit its type mark (Type mismatch)"},
+      {Status::kNotANumber, "is not a number"},
+      {Status::kMinutesNotWhole, "has minutes that are not a whole number of 0 or more"},
+      {Status::kSecondsOutOfRange, "has seconds outside 0 to under 60"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(value_status_text(c.status), c.text) << static_cast<int>(c.status);
 }
 
 TEST(CommandValue, LapTimesInMinutesAndSecondsAsTheScreenShowsThem) {
@@ -57,7 +77,8 @@ TEST(CommandValue, LapTimesInMinutesAndSecondsAsTheScreenShowsThem) {
   const Case cases[] = {
       {"1:05.3", sum(1.0f, 5.3f)},
       {"0:45.0", 45.0f},
-      {" 0:05", 5.0f},  // the screen's own text, its blank included
+      {" 0:05", 5.0f},                   // the screen's own text, its blank included
+      {" - 1 : 05 ", -sum(1.0f, 5.0f)},  // blanks around each part, as around a typed answer
       {"10:00.0", 600.0f},
       {"1:5", 65.0f},                  // one digit of seconds is still seconds
       {"2:59.99", sum(2.0f, 59.99f)},  // the last seconds below a minute
@@ -70,7 +91,7 @@ TEST(CommandValue, LapTimesInMinutesAndSecondsAsTheScreenShowsThem) {
   };
   for (const Case& c : cases) {
     const ValueReading got = read_lap_time(c.text);
-    EXPECT_EQ(got.problem, "") << c.text;
+    EXPECT_EQ(got.status, Status::kAccepted) << c.text;
     EXPECT_EQ(got.value, c.value) << c.text;
     EXPECT_FALSE(std::signbit(got.value) && got.value == 0.0f) << c.text;
   }
@@ -81,25 +102,26 @@ TEST(CommandValue, LapTimesInMinutesAndSecondsAsTheScreenShowsThem) {
 TEST(CommandValue, LapTimesThatAreNone) {
   struct Case {
     const char* text;
-    const char* problem;
+    Status status;
   };
   const Case cases[] = {
-      {"1:60", "has seconds outside 0 to under 60"},
-      {"1:75", "has seconds outside 0 to under 60"},
-      {"1:-5", "has seconds outside 0 to under 60"},
-      {"1.5:00", "has minutes that are not a whole number of 0 or more"},
-      {"--1:00", "has minutes that are not a whole number of 0 or more"},
-      {"1:02:03", "is not a number"},
-      {":30", "is not a number"},
-      {"1:", "is not a number"},
-      {"-:30", "is not a number"},
-      {"x:30", "is not a number"},
-      {"1:3x", "is not a number"},
-      {"1E39:00", "is out of range (Overflow)"},
-      {"3E38:00", "is out of range (Overflow)"},  // minutes fit, the seconds they make do not
-      {"1%:1.5%", "does not fit its type mark (Type mismatch)"},
+      {"1:60", Status::kSecondsOutOfRange},
+      {"1:75", Status::kSecondsOutOfRange},
+      {"1:-5", Status::kSecondsOutOfRange},
+      {"1.5:00", Status::kMinutesNotWhole},
+      {"--1:00", Status::kMinutesNotWhole},
+      {"1:02:03", Status::kNotANumber},
+      {":30", Status::kNotANumber},
+      {"1:", Status::kNotANumber},
+      {"-:30", Status::kNotANumber},
+      {" + :30", Status::kNotANumber},  // a sign and blanks are no minutes
+      {"x:30", Status::kNotANumber},
+      {"1:3x", Status::kNotANumber},
+      {"1E39:00", Status::kOverflow},
+      {"3E38:00", Status::kOverflow},  // minutes fit, the seconds they make do not
+      {"1%:1.5%", Status::kTypeMismatch},
   };
-  for (const Case& c : cases) EXPECT_EQ(read_lap_time(c.text).problem, c.problem) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(read_lap_time(c.text).status, c.status) << c.text;
 }
 
 // Every lap time text the screen shows reads back as a time with that text, up
@@ -112,7 +134,7 @@ TEST(CommandValue, TheScreensLapTimeTextsReadBack) {
     const float time = n % 5 == 0 ? -magnitude : magnitude;
     const std::string text = lap_time_text(time, 1.0f);
     const ValueReading read = read_lap_time(text);
-    ASSERT_EQ(read.problem, "") << text;
+    ASSERT_EQ(read.status, Status::kAccepted) << text;
     EXPECT_EQ(lap_time_text(read.value, 1.0f), text) << time;
   }
 }

@@ -9,7 +9,7 @@
 namespace veltrano {
 namespace {
 
-using Status = NumberAnswer::Status;
+using Status = NumberStatus;
 constexpr Status kOk = Status::kAccepted;
 constexpr Status kOverflow = Status::kOverflow;
 constexpr Status kMismatch = Status::kTypeMismatch;
@@ -132,6 +132,22 @@ TEST(NumberAnswer, Table) {
       EXPECT_EQ(result.value, c.value) << "'" << c.answer << "'";
     }
   }
+}
+
+// The screen's words before "Redo from start"; a plain redo has none.
+TEST(NumberAnswer, StatusTexts) {
+  struct Case {
+    Status status;
+    const char* text;
+  };
+  const Case cases[] = {
+      {kOk, ""},
+      {kOverflow, "Overflow"},
+      {kMismatch, "Type mismatch"},
+      {kRedo, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(number_status_text(c.status), c.text) << static_cast<int>(c.status);
 }
 
 TEST(NumberAnswer, SignsOfZero) {

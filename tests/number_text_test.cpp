@@ -55,17 +55,6 @@ TEST(PlainNumberText, Table) {
   for (const Case& c : cases) EXPECT_EQ(plain_number_text(c.value), c.text) << c.value;
 }
 
-TEST(TrimLeadingBlanks, RemovesOnlyLeadingBlanks) {
-  EXPECT_EQ(trim_leading_blanks(" 5.3"), "5.3");
-  EXPECT_EQ(trim_leading_blanks(" .5"), ".5");
-  EXPECT_EQ(trim_leading_blanks("-.5"), "-.5");
-  EXPECT_EQ(trim_leading_blanks(" 1E+07"), "1E+07");
-  EXPECT_EQ(trim_leading_blanks(""), "");
-  EXPECT_EQ(trim_leading_blanks("   "), "");
-  EXPECT_EQ(trim_leading_blanks("\t5"), "\t5");  // blanks only, no other white space
-  EXPECT_EQ(trim_leading_blanks("  a b "), "a b ");
-}
-
 // ---- An independent, slow, exact reference -------------------------------
 
 // Decimal digits of |value|'s exact binary fraction, as 0.S x 10^exponent.

@@ -6,6 +6,7 @@
 #include "calc/lap_table.h"
 #include "calc/lap_time_text.h"
 #include "calc/missing_value.h"
+#include "numbers/blanks.h"
 #include "numbers/mask.h"
 #include "report/printable_text.h"
 #include "screen/screen.h"
@@ -14,18 +15,17 @@ namespace veltrano {
 
 namespace {
 
+// A text as a CSV field or a header's word gives it: without the blanks that
+// lay it out on the screen.
 std::string trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+  return std::string(without_trailing_blanks(without_leading_blanks(text)));
 }
 
 // Rows `first` to `last` as a terminal shows them: without their trailing blanks.
 std::string rows_of(const Screen& screen, int first, int last) {
   std::string text;
   for (int row = first; row <= last; ++row) {
-    const std::string cells = screen.row_text(row);
-    text.append(cells, 0, cells.find_last_not_of(' ') + 1);
+    text += without_trailing_blanks(screen.row_text(row));
     text += '\n';
   }
   return text;
@@ -160,21 +160,21 @@ void LapTimeLog::end_line(std::string& rows, std::string& refusals) {
 
   const bool first = header_possible_;
   header_possible_ = false;
-  ValueReading lap_time;
-  if (too_long) {
-    lap_time.problem = "is longer than " + std::to_string(kLongestLapTime) + " characters";
-  } else {
-    lap_time = read_lap_time(field);
-  }
-  if (!lap_time.problem.empty() && first)
-    return;  // a first line that is no number names the columns
+  std::string problem;  // what is wrong with the line, or ""
   CalculatorState state = values_;
-  state.lap_time = lap_time.value;
-  if (lap_time.problem.empty()) {
+  if (too_long) {
+    problem = "is longer than " + std::to_string(kLongestLapTime) + " characters";
+  } else if (const ValueReading lap_time = read_lap_time(field); lap_time.accepted()) {
+    state.lap_time = lap_time.value;
+  } else {
+    problem = value_status_text(lap_time.status);
+  }
+  if (!problem.empty() && first) return;  // a first line that is no number names the columns
+  if (problem.empty()) {
     if (state.lap_time == 0.0f) {
-      lap_time.problem = "is a lap time of 0, which counts as not given";
+      problem = "is a lap time of 0, which counts as not given";
     } else if (const char* missing = work_out(state)) {
-      lap_time.problem = std::string("gives ") + missing + " beyond the single-precision range";
+      problem = std::string("gives ") + missing + " beyond the single-precision range";
     } else {
       rows += csv_value_row(state);
       return;
@@ -182,7 +182,7 @@ void LapTimeLog::end_line(std::string& rows, std::string& refusals) {
   }
   any_refused_ = true;
   refusals += "veltrano: line " + std::to_string(line_) + ": '" +
-              printable_text(field, kLongestOutsideTextShown) + "' " + lap_time.problem + "\n";
+              printable_text(field, kLongestOutsideTextShown) + "' " + problem + "\n";
 }
 
 }  // namespace veltrano

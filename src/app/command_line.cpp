@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "app/command_value.h"
 #include "calc/missing_value.h"
 #include "keys/program_exit.h"
+#include "numbers/joined.h"
 #include "report/printable_text.h"
 #include "report/stream_write.h"
 
@@ -44,13 +44,6 @@ constexpr std::string_view kUsage =
     "The manual: man veltrano\n";
 
 constexpr const char* kHint = "Try 'veltrano --help' for more information.\n";
-
-// Parts appended, not joined with +: g++ 12 warns falsely (-Wrestrict) on "x" + string.
-std::string joined(std::initializer_list<std::string_view> parts) {
-  std::string text;
-  for (const std::string_view part : parts) text.append(part);
-  return text;
-}
 
 std::string shown(std::string_view argument) {
   return printable_text(argument, kLongestOutsideTextShown);
@@ -131,8 +124,11 @@ CommandLine read_answer_options(int argc, const char* const argv[]) {
     const ValueReading reading = option->value == &CalculatorState::lap_time
                                      ? read_lap_time(attached)
                                      : read_value(attached);
-    if (!reading.problem.empty())
-      return refused(joined({option->name, " '", shown(attached), "' ", reading.problem}), false);
+    if (!reading.accepted()) {
+      return refused(
+          joined({option->name, " '", shown(attached), "' ", value_status_text(reading.status)}),
+          false);
+    }
     request.values.*option->value = reading.value;
     zero_given = zero_given ||
                  (reading.value == 0.0f && option->value != &CalculatorState::lap_time_increment);

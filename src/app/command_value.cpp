@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "numbers/blanks.h"
+#include "numbers/joined.h"
 #include "numbers/number_answer.h"
 #include "numbers/numeric.h"
 
@@ -11,52 +13,72 @@ namespace {
 
 using L = Intermediate;
 
-std::string_view without_blanks_around(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+// A typed answer's status as a value's.
+ValueStatus value_status(NumberStatus status) {
+  switch (status) {
+    case NumberStatus::kAccepted:
+      return ValueStatus::kAccepted;
+    case NumberStatus::kOverflow:
+      return ValueStatus::kOverflow;
+    case NumberStatus::kTypeMismatch:
+      return ValueStatus::kTypeMismatch;
+    case NumberStatus::kRedo:
+      break;
+  }
+  return ValueStatus::kNotANumber;
 }
 
 }  // namespace
 
+std::string value_status_text(ValueStatus status) {
+  switch (status) {
+    case ValueStatus::kAccepted:
+      break;
+    case ValueStatus::kOverflow:
+      return joined({"is out of range (", number_status_text(NumberStatus::kOverflow), ")"});
+    case ValueStatus::kTypeMismatch:
+      return joined(
+          {"does not fit its type mark (", number_status_text(NumberStatus::kTypeMismatch), ")"});
+    case ValueStatus::kNotANumber:
+      return "is not a number";
+    case ValueStatus::kMinutesNotWhole:
+      return "has minutes that are not a whole number of 0 or more";
+    case ValueStatus::kSecondsOutOfRange:
+      return "has seconds outside 0 to under 60";
+  }
+  return "";
+}
+
 ValueReading read_value(std::string_view text) {
   const NumberAnswer answer = convert_number(text);
-  switch (answer.status) {
-    case NumberAnswer::Status::kAccepted:
-      return {answer.value, ""};
-    case NumberAnswer::Status::kOverflow:
-      return {0.0f, "is out of range (Overflow)"};
-    case NumberAnswer::Status::kTypeMismatch:
-      return {0.0f, "does not fit its type mark (Type mismatch)"};
-    case NumberAnswer::Status::kRedo:
-      break;
-  }
-  return {0.0f, "is not a number"};
+  return {value_status(answer.status), answer.value};
 }
 
 ValueReading read_lap_time(std::string_view text) {
   const size_t colon = text.find(':');
   if (colon == std::string_view::npos) return read_value(text);
 
-  std::string_view minutes_text = without_blanks_around(text.substr(0, colon));
+  // The sign comes first after any blanks; blanks around each part are a typed answer's own.
+  std::string_view minutes_text = without_leading_blanks(text.substr(0, colon));
   const bool negative = minutes_text.starts_with('-');
   if (negative || minutes_text.starts_with('+')) minutes_text.remove_prefix(1);
   const std::string_view seconds_text = text.substr(colon + 1);
-  if (without_blanks_around(minutes_text).empty() || without_blanks_around(seconds_text).empty())
-    return {0.0f, "is not a number"};
+  if (without_leading_blanks(minutes_text).empty() || without_leading_blanks(seconds_text).empty())
+    return {ValueStatus::kNotANumber, 0.0f};
 
   const ValueReading minutes = read_value(minutes_text);
-  if (!minutes.problem.empty()) return minutes;
+  if (!minutes.accepted()) return minutes;
   const ValueReading seconds = read_value(seconds_text);
-  if (!seconds.problem.empty()) return seconds;
+  if (!seconds.accepted()) return seconds;
   if (!(minutes.value >= 0.0f) || floor_of(L{minutes.value}) != L{minutes.value})
-    return {0.0f, "has minutes that are not a whole number of 0 or more"};
+    return {ValueStatus::kMinutesNotWhole, 0.0f};
   if (!(seconds.value >= 0.0f && seconds.value < 60.0f))
-    return {0.0f, "has seconds outside 0 to under 60"};
+    return {ValueStatus::kSecondsOutOfRange, 0.0f};
 
   const float time = store(L{minutes.value} * 60.0f + L{seconds.value});
-  if (!std::isfinite(time)) return {0.0f, "is out of range (Overflow)"};
-  return {negative && time != 0.0f ? -time : time, ""};  // "-0:00" reads 0, as "-0" does
+  if (!std::isfinite(time)) return {ValueStatus::kOverflow, 0.0f};
+  // "-0:00" reads 0, as "-0" does.
+  return {ValueStatus::kAccepted, negative && time != 0.0f ? -time : time};
 }
 
 }  // namespace veltrano

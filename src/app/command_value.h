@@ -2,16 +2,29 @@
 // answer is; a lap time may also be minutes and seconds, as the screen shows it.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "numbers/reading.h"
+
 namespace veltrano {
 
-struct ValueReading {
-  float value = 0.0f;
-  std::string problem;  // why the text is no value ("is not a number"), or ""
+// Why a value given outside is none, or that it is one: a typed answer's
+// reasons (NumberStatus), and a lap time's own.
+enum class ValueStatus {
+  kAccepted,
+  kOverflow,           // beyond the largest single, also minutes and seconds added up
+  kTypeMismatch,       // a type mark the number does not fit
+  kNotANumber,         // NumberStatus::kRedo, also a colon without minutes or seconds
+  kMinutesNotWhole,    // a lap time's minutes below 0 or with a fraction
+  kSecondsOutOfRange,  // a lap time's seconds below 0, or 60 and more
 };
+
+// What a refusal says after the value: "is not a number", or a typed answer's
+// message in brackets, "is out of range (Overflow)". Nothing for kAccepted.
+std::string value_status_text(ValueStatus status);
+
+using ValueReading = Reading<float, ValueStatus>;
 
 // A number by the rules of a typed answer: "1.5", "2E3", "&H10", "" (0).
 ValueReading read_value(std::string_view text);

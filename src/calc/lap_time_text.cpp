@@ -1,7 +1,7 @@
 #include "calc/lap_time_text.h"
 
-#include <string_view>
-
+#include "numbers/blanks.h"
+#include "numbers/joined.h"
 #include "numbers/number_text.h"
 #include "numbers/numeric.h"
 
@@ -9,22 +9,16 @@ namespace veltrano {
 
 namespace {
 
-std::string trimmed_text(float value) { return trim_leading_blanks(plain_number_text(value)); }
-
-// Appending, not operator+: g++ 12 warns falsely (-Wrestrict) on "00" + string.
-std::string joined(std::string_view prefix, std::string_view text) {
-  std::string out;
-  out.reserve(prefix.size() + text.size());
-  out.append(prefix).append(text);
-  return out;
+std::string trimmed_text(float value) {
+  return std::string(without_leading_blanks(plain_number_text(value)));
 }
 
 std::string seconds_part(float seconds, float decimals) {
   const float tenth = 0.1f;
   if (Intermediate{seconds} < Intermediate{tenth}) return decimals > 0.0f ? "00.0" : "00";
   if (Intermediate{seconds} < 1.0f)
-    return decimals > 0.0f ? joined("00", trimmed_text(seconds)) : "00";
-  if (Intermediate{seconds} < 10.0f) return joined("0", trimmed_text(seconds));
+    return decimals > 0.0f ? joined({"00", trimmed_text(seconds)}) : "00";
+  if (Intermediate{seconds} < 10.0f) return joined({"0", trimmed_text(seconds)});
   const Intermediate whole = floor_of(Intermediate{seconds});
   const std::string text = trimmed_text(seconds);
   // The bounds are meant to catch whole seconds, but a time held just below a
@@ -32,12 +26,12 @@ std::string seconds_part(float seconds, float decimals) {
   if (whole > Intermediate{seconds} - Intermediate{tenth} &&
       whole < Intermediate{seconds} + Intermediate{tenth} && decimals == 1.0f &&
       text.find('.') == std::string::npos)
-    return joined(text, ".0");
+    return joined({text, ".0"});
   return text;
 }
 
 std::string minutes_part(float minutes) {
-  if (minutes > 0.0f && minutes < 10.0f) return joined(" ", trimmed_text(minutes));
+  if (minutes > 0.0f && minutes < 10.0f) return joined({" ", trimmed_text(minutes)});
   if (minutes < 1.0f) return " 0";
   return trimmed_text(minutes);
 }
@@ -58,7 +52,7 @@ std::string lap_time_text(float time, float decimals) {
     minutes = store(Intermediate{minutes} + 1.0f);
     seconds = store(Intermediate{seconds} - 60.0f);
   }
-  std::string text = joined(joined(minutes_part(minutes), ":"), seconds_part(seconds, decimals));
+  std::string text = joined({minutes_part(minutes), ":", seconds_part(seconds, decimals)});
   // Nothing left to be negative (-0.04): no sign.
   if (!negative || (minutes == 0.0f && seconds == 0.0f)) return text;
   // The sign takes the blank that keeps the colon in place, or stands before ten minutes and more.
@@ -66,7 +60,7 @@ std::string lap_time_text(float time, float decimals) {
     text.front() = '-';
     return text;
   }
-  return joined("-", text);
+  return joined({"-", text});
 }
 
 }  // namespace veltrano

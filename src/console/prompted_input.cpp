@@ -41,7 +41,7 @@ LineEditor::Outcome edit_answer(Console& console) {
 // Whether the answer was taken, and if not the message to refuse it with ("" for none).
 struct Conversion {
   bool accepted;
-  const char* message;
+  std::string_view message;
 };
 
 template <typename Value, typename Convert>
@@ -56,7 +56,7 @@ Value ask(Console& console, std::string_view prompt, Convert convert) {
     Value value{};
     const Conversion conversion = convert(outcome.answer, value);
     if (conversion.accepted) return value;
-    if (*conversion.message) {
+    if (!conversion.message.empty()) {
       screen.end_line();
       screen.write(conversion.message);
     }
@@ -72,17 +72,7 @@ float ask_number(Console& console, std::string_view prompt) {
   return ask<float>(console, prompt, [](const std::string& answer, float& value) {
     const NumberAnswer number = convert_number(answer);
     value = number.value;
-    switch (number.status) {
-      case NumberAnswer::Status::kAccepted:
-        return Conversion{true, ""};
-      case NumberAnswer::Status::kOverflow:
-        return Conversion{false, "Overflow"};
-      case NumberAnswer::Status::kTypeMismatch:
-        return Conversion{false, "Type mismatch"};
-      case NumberAnswer::Status::kRedo:
-        break;
-    }
-    return Conversion{false, ""};
+    return Conversion{number.accepted(), number_status_text(number.status)};
   });
 }
 

@@ -12,7 +12,7 @@ namespace veltrano {
 
 namespace {
 
-using Status = NumberAnswer::Status;
+using Status = NumberStatus;
 
 // Digits beyond these count as zeros; the significand keeps to 64 bits.
 constexpr int kSignificantDigits = 19;
@@ -240,6 +240,19 @@ NumberAnswer based_answer(Reader& in) {
 }
 
 }  // namespace
+
+std::string_view number_status_text(NumberStatus status) {
+  switch (status) {
+    case Status::kOverflow:
+      return "Overflow";
+    case Status::kTypeMismatch:
+      return "Type mismatch";
+    case Status::kAccepted:
+    case Status::kRedo:
+      break;
+  }
+  return "";
+}
 
 NumberAnswer convert_number(std::string_view answer) {
   Reader in(answer);

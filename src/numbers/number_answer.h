@@ -3,13 +3,19 @@
 
 #include <string_view>
 
+#include "numbers/reading.h"
+
 namespace veltrano {
 
-struct NumberAnswer {
-  enum class Status { kAccepted, kOverflow, kTypeMismatch, kRedo };
-  Status status;
-  float value;  // meaningful when accepted
-};
+// Why a typed answer is no number, or that it is one.
+enum class NumberStatus { kAccepted, kOverflow, kTypeMismatch, kRedo };
+
+// What the screen says of a refused answer before its "Redo from start":
+// "Overflow", "Type mismatch". Nothing for kRedo, which has the redo alone, nor
+// for kAccepted.
+std::string_view number_status_text(NumberStatus status);
+
+using NumberAnswer = Reading<float, NumberStatus>;
 
 // Decimal numbers with blanks, signs, a point and E or D exponents; &H, &O and &
 // whole numbers; an optional type mark (! # % & @). An empty answer reads 0.

@@ -1,5 +1,7 @@
 #include "numbers/number_text.h"
 
+#include <string_view>
+
 #include "numbers/decimal_digits.h"
 
 namespace veltrano {
@@ -79,11 +81,6 @@ std::string plain_number_text(float value) {
   text += 'E';
   append_exponent(text, q + n - 1);
   return text;
-}
-
-std::string trim_leading_blanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
 }
 
 }  // namespace veltrano

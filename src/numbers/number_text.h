@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace veltrano {
 
@@ -13,8 +12,5 @@ std::string plain_number_text(float value);
 
 // Appends "+" or "-" and the magnitude of a decimal exponent, at least two digits.
 void append_exponent(std::string& text, int exponent);
-
-// Removes the blanks at the start of `text`, and nothing else.
-std::string trim_leading_blanks(std::string_view text);
 
 }  // namespace veltrano

@@ -1,0 +1,15 @@
+#include "numbers/blanks.h"
+
+namespace veltrano {
+
+std::string_view without_leading_blanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+std::string_view without_trailing_blanks(std::string_view text) {
+  // npos + 1 is 0: a text of blanks only leaves nothing.
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+}  // namespace veltrano
