@@ -64,7 +64,18 @@ class KeyDecoder {
 
   void feed_byte(unsigned char byte, std::deque<Key>& keys);
   void feed_plain(unsigned char byte, std::deque<Key>& keys);
+  // A byte while an ESC is open, taken by the function for the kind of
+  // sequence its introducer (the byte after ESC) begins. All but
+  // feed_mouse_report find it appended to `escape_` already.
   void feed_escape(unsigned char byte, std::deque<Key>& keys);
+  void feed_mouse_report(unsigned char byte);
+  void feed_csi(unsigned char byte, std::deque<Key>& keys);
+  void feed_ss3(unsigned char byte, std::deque<Key>& keys);
+  void begin_string();
+  void feed_escape_then_byte(unsigned char byte, std::deque<Key>& keys);
+  // The open bytes are a whole sequence added for the terminal (its key is
+  // appended) or the beginning of one, which waits for the rest.
+  bool took_added_sequence(std::deque<Key>& keys);
   bool is_prefix_of_sequence(std::string_view bytes) const;
 
   void start_character(unsigned char lead);
