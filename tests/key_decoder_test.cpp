@@ -11,7 +11,8 @@ namespace {
 
 std::vector<Key> decode(const std::string& bytes, bool utf8 = true,
                         EscapeThenByte escape_then_byte = EscapeThenByte::kTwoKeys) {
-  KeyDecoder decoder(utf8, escape_then_byte);
+  KeyDecoder decoder(utf8);
+  decoder.set_escape_then_byte(escape_then_byte);
   std::deque<Key> keys;
   decoder.feed(bytes, keys);
   decoder.flush(keys);
@@ -202,7 +203,8 @@ TEST(KeyDecoder, TheLocaleIsAskedAtTheFirstHighByteOnly) {
   for (const auto& c : cases) {
     asked = 0;
     answer = c.utf8;
-    KeyDecoder decoder(+ask, c.escape_then_byte);
+    KeyDecoder decoder(+ask);
+    decoder.set_escape_then_byte(c.escape_then_byte);
     std::deque<Key> keys;
     decoder.feed(c.bytes, keys);
     decoder.flush(keys);

@@ -23,14 +23,12 @@ class KeyDecoder {
  public:
   // In a UTF-8 locale, characters with a code page 437 glyph become that code;
   // otherwise every byte from 128 to 255 is that code.
-  explicit KeyDecoder(bool utf8, EscapeThenByte escape_then_byte = EscapeThenByte::kTwoKeys)
-      : utf8_(utf8), alt_chords_(escape_then_byte == EscapeThenByte::kAltChord) {}
+  explicit KeyDecoder(bool utf8) : utf8_(utf8) {}
   // The same, with the locale asked (once) only when a byte from 128 to 255
   // first comes: input in ASCII alone never needs it, so a script starts
   // without loading the locale.
-  explicit KeyDecoder(bool (*ask_utf8)(),
-                      EscapeThenByte escape_then_byte = EscapeThenByte::kTwoKeys)
-      : ask_utf8_(ask_utf8), alt_chords_(escape_then_byte == EscapeThenByte::kAltChord) {}
+  explicit KeyDecoder(bool (*ask_utf8)()) : ask_utf8_(ask_utf8) {}
+  // Two keys until set: InputKeys sets it by whether its input has timing.
   void set_escape_then_byte(EscapeThenByte escape_then_byte) {
     alt_chords_ = escape_then_byte == EscapeThenByte::kAltChord;
   }
@@ -85,7 +83,7 @@ class KeyDecoder {
 
   bool utf8_ = false;
   bool (*ask_utf8_)() = nullptr;  // not asked yet
-  bool alt_chords_;
+  bool alt_chords_ = false;
   std::vector<std::pair<std::string, Key>> sequences_;
   std::string escape_;  // ESC and what followed it, while a sequence is open
   Open open_ = Open::kSequence;
