@@ -235,7 +235,8 @@ TEST(InputKeys, OpenSequenceFloodsAreReadInBurstsAndLoseNoKey) {
       }
       EXPECT_EQ(input.smallest_buffer(), kReadSize) << label << ": every read a burst";
       // The keys of the whole flood decoded at once, as no pause split it.
-      KeyDecoder whole(true, timeout ? EscapeThenByte::kAltChord : EscapeThenByte::kTwoKeys);
+      KeyDecoder whole(true);
+      whole.set_escape_then_byte(timeout ? EscapeThenByte::kAltChord : EscapeThenByte::kTwoKeys);
       std::deque<Key> expected;
       size_t expected_count = 0;
       for (int i = 0; i < kReads; ++i) {

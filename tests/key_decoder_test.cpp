@@ -11,7 +11,8 @@ namespace {
 
 std::vector<Key> decode(const std::string& bytes, bool utf8 = true,
                         EscapeThenByte escape_then_byte = EscapeThenByte::kTwoKeys) {
-  KeyDecoder decoder(utf8, escape_then_byte);
+  KeyDecoder decoder(utf8);
+  decoder.set_escape_then_byte(escape_then_byte);
   std::deque<Key> keys;
   decoder.feed(bytes, keys);
   decoder.flush(keys);
@@ -107,10 +108,11 @@ TEST(KeyDecoder, BytesToKeys) {
       {"\x1b^private\a1", {'1'}},
       {"\x1bXstart of string\x1b\\1", {'1'}},
       {"\x1b]" + std::string(100000, '9') + "\a1", {'1'}},  // however long
-      {"\x1b]0;x\x1b[A", {kKeyUp}},     // an ESC that is no ST ends it: a key follows
-      {"\x1b]0;cut short", {}},         // the input ended inside it: nothing typed
-      {"\x1b]", {kEscape, ']'}},        // the introducer alone is what was typed
-      {"\x1bP\r\n\x7f\x03\a1", {'1'}},  // control bytes inside are the string's
+      {"\x1b]0;x\x1b[A", {kKeyUp}},         // an ESC that is no ST ends it: a key follows
+      {"\x1b]0;cut short", {}},             // the input ended inside it: nothing typed
+      {"\x1b]", {kEscape, ']'}},            // the introducer alone is what was typed
+      {"\x1b]0;t\a\x1b]", {kEscape, ']'}},  // also after a whole string
+      {"\x1bP\r\n\x7f\x03\a1", {'1'}},      // control bytes inside are the string's
       // A control sequence longer than any key is dropped whole, to its final byte.
       {"\x1b[" + std::string(40, '9') + "~1", {kKeyUnknown, '1'}},
       {"\x1b[" + std::string(100000, ';') + "A1", {kKeyUnknown, '1'}},
@@ -201,7 +203,8 @@ TEST(KeyDecoder, TheLocaleIsAskedAtTheFirstHighByteOnly) {
   for (const auto& c : cases) {
     asked = 0;
     answer = c.utf8;
-    KeyDecoder decoder(+ask, c.escape_then_byte);
+    KeyDecoder decoder(+ask);
+    decoder.set_escape_then_byte(c.escape_then_byte);
     std::deque<Key> keys;
     decoder.feed(c.bytes, keys);
     decoder.flush(keys);
@@ -213,11 +216,13 @@ TEST(KeyDecoder, TheLocaleIsAskedAtTheFirstHighByteOnly) {
 
 TEST(KeyDecoder, TerminalSequencesComeFirst) {
   KeyDecoder decoder(true);
-  decoder.add_sequence("\x1b[M", kKeyF1 + 6);  // a made-up terminal's F7
-  decoder.add_sequence("plain", kKeyF1);       // not an escape sequence: ignored
+  decoder.add_sequence("\x1b[M", kKeyF1 + 6);     // a made-up terminal's F7
+  decoder.add_sequence("plain", kKeyF1);          // not an escape sequence: ignored
+  decoder.add_sequence("\x1bO5D", kKeyCtrlLeft);  // an older xterm's: open past ESC O 5
   std::deque<Key> keys;
-  decoder.feed("\x1b[M\x1b[A", keys);
-  EXPECT_EQ(std::vector<Key>(keys.begin(), keys.end()), (std::vector<Key>{kKeyF1 + 6, kKeyUp}));
+  decoder.feed("\x1b[M\x1b[A\x1bO5D", keys);
+  EXPECT_EQ(std::vector<Key>(keys.begin(), keys.end()),
+            (std::vector<Key>{kKeyF1 + 6, kKeyUp, kKeyCtrlLeft}));
 }
 
 TEST(KeyDecoder, PendingUntilTheSequenceIsComplete) {

@@ -202,7 +202,7 @@ TEST(PromptedInput, BreakAtTheEditingPosition) {
   TestConsole t;
   t.screen().set_cursor(10, 1);
   t.keys.type_slowly("1234");
-  t.keys.type(key_script({kKeyHome, kKeyRight, kKeyBreak}));
+  t.keys.type(key_script({kKeyHome, kKeyRight, kCtrlC}));
   t.keys.type("x");
   EXPECT_THROW(ask_number(t.console, kPrompt), ProgramExit);
   EXPECT_EQ(t.row(10), "  LAP TIME IN seconds? 1*Break*");

@@ -128,7 +128,7 @@ LineEditor::Step LineEditor::carry_out(Key key) {
       {kTab,          kCtrlI,            &LineEditor::tab,                      kUnchanged},
       {kCtrlEnter,    kCtrlJ,            &LineEditor::nothing,                  kOff},
       {kNoKey,        kCtrlT,            &LineEditor::switch_function_key_line, kUnchanged},
-      {kKeyBreak,     kCtrlC,            &LineEditor::break_off,                kUnchanged},
+      {kNoKey,        kCtrlC,            &LineEditor::break_off,                kUnchanged},
   };
   // clang-format on
   for (const Rule& rule : kRules) {

@@ -27,7 +27,6 @@ enum NamedKey : Key {
   kKeyCtrlPgDn,
   kKeyF1,
   kKeyF12 = kKeyF1 + 11,
-  kKeyBreak,
   kKeyUnknown,  // a sequence or character that names no key we know
   kKeyAlt,      // Alt held with any key: a key without a character code
 };

@@ -293,57 +293,53 @@ bool KeyDecoder::is_prefix_of_sequence(std::string_view bytes) const {
   return false;
 }
 
+// After an ESC: the bytes of a mouse report are its own whatever they are, a
+// new ESC cuts the open sequence short, the terminal's own strings come before
+// the built-in forms, and then the introducer, the byte after ESC, says what
+// the sequence is.
 void KeyDecoder::feed_escape(unsigned char byte, std::deque<Key>& keys) {
-  if (in_mouse_report()) {
-    // ESC [ M and three bytes of button and position, whatever their values: a
-    // report another program's mouse mode left on, no key.
-    escape_ += static_cast<char>(byte);
-    if (escape_.size() == kMouseReportSize) escape_.clear();
-    return;
-  }
+  if (in_mouse_report()) return feed_mouse_report(byte);
   if (byte == 0x1b) {
-    // A new ESC cuts the open sequence short: a lone ESC stays the ESC key.
+    // A lone ESC stays the ESC key.
     keys.push_back(escape_.size() == 1 ? Key{kEscape} : Key{kKeyUnknown});
     escape_.assign(1, '\x1b');
     return;
   }
   escape_ += static_cast<char>(byte);
+  if (took_added_sequence(keys)) return;
+  const char introducer = escape_[1];
+  if (introducer == '[') return feed_csi(byte, keys);
+  if (introducer == 'O') return feed_ss3(byte, keys);
+  // Only the start of a terminal's own string keeps bytes open past the
+  // introducer, and a string begins at its introducer or not at all.
+  if (escape_.size() == 2 && begins_string(introducer)) return begin_string();
+  feed_escape_then_byte(byte, keys);
+}
+
+// None is longer than kMaxSequence, so none keeps bytes open past it.
+bool KeyDecoder::took_added_sequence(std::deque<Key>& keys) {
   for (const auto& [sequence, key] : sequences_) {
     if (sequence == escape_) {
       keys.push_back(key);
       escape_.clear();
-      return;
+      return true;
     }
   }
-  if (is_prefix_of_sequence(escape_) && escape_.size() < kMaxSequence) return;
+  return is_prefix_of_sequence(escape_);
+}
 
-  const char introducer = escape_[1];
-  if (escape_.size() == 2 && begins_string(introducer)) {
-    open_ = Open::kString;
-    string_begun_ = false;
-    return;
-  }
-  if (introducer != '[' && introducer != 'O') {
-    escape_.clear();
-    if (!alt_chords_) {
-      // The ESC key, then that byte on its own.
-      keys.push_back(kEscape);
-      feed_plain(byte, keys);
-    } else if (utf8() && byte >= 0xC2 && byte <= 0xF4) {
-      start_character(byte);  // Alt with a character: one key once it is complete
-      alt_held_ = true;
-    } else {
-      keys.push_back(kKeyAlt);
-    }
-    return;
-  }
+// ESC [ M and three bytes of button and position, whatever their values: a
+// report another program's mouse mode left on, no key.
+void KeyDecoder::feed_mouse_report(unsigned char byte) {
+  escape_ += static_cast<char>(byte);
+  if (escape_.size() == kMouseReportSize) escape_.clear();
+}
+
+// ESC [ parameters and a final byte; also the Linux console's ESC [ [ x, and
+// the start of a mouse report.
+void KeyDecoder::feed_csi(unsigned char byte, std::deque<Key>& keys) {
   if (escape_.size() == 2) return;
-  if (introducer == 'O') {
-    keys.push_back(ss3_key(static_cast<char>(byte)));
-    escape_.clear();
-    return;
-  }
-  if (in_mouse_report()) return;
+  if (in_mouse_report()) return;                   // its three bytes go to feed_mouse_report
   if (escape_.size() == 3 && byte == '[') return;  // the Linux console's ESC [ [ x
   if (escape_.size() == 4 && escape_[2] == '[') {
     keys.push_back(linux_function_key(static_cast<char>(byte)));
@@ -359,6 +355,34 @@ void KeyDecoder::feed_escape(unsigned char byte, std::deque<Key>& keys) {
     escape_.clear();
   } else if (escape_.size() >= kMaxSequence) {
     open_ = Open::kTooLong;
+  }
+}
+
+// ESC O and one byte that names the key.
+void KeyDecoder::feed_ss3(unsigned char byte, std::deque<Key>& keys) {
+  if (escape_.size() == 2) return;
+  keys.push_back(ss3_key(static_cast<char>(byte)));
+  escape_.clear();
+}
+
+// What follows is dropped by feed_string, up to the string's end.
+void KeyDecoder::begin_string() {
+  open_ = Open::kString;
+  string_begun_ = false;
+}
+
+// ESC and a byte that begins no key sequence: two keys, or an Alt chord.
+void KeyDecoder::feed_escape_then_byte(unsigned char byte, std::deque<Key>& keys) {
+  escape_.clear();
+  if (!alt_chords_) {
+    // The ESC key, then that byte on its own.
+    keys.push_back(kEscape);
+    feed_plain(byte, keys);
+  } else if (utf8() && byte >= 0xC2 && byte <= 0xF4) {
+    start_character(byte);  // Alt with a character: one key once it is complete
+    alt_held_ = true;
+  } else {
+    keys.push_back(kKeyAlt);
   }
 }
 

@@ -23,14 +23,12 @@ class KeyDecoder {
  public:
   // In a UTF-8 locale, characters with a code page 437 glyph become that code;
   // otherwise every byte from 128 to 255 is that code.
-  explicit KeyDecoder(bool utf8, EscapeThenByte escape_then_byte = EscapeThenByte::kTwoKeys)
-      : utf8_(utf8), alt_chords_(escape_then_byte == EscapeThenByte::kAltChord) {}
+  explicit KeyDecoder(bool utf8) : utf8_(utf8) {}
   // The same, with the locale asked (once) only when a byte from 128 to 255
   // first comes: input in ASCII alone never needs it, so a script starts
   // without loading the locale.
-  explicit KeyDecoder(bool (*ask_utf8)(),
-                      EscapeThenByte escape_then_byte = EscapeThenByte::kTwoKeys)
-      : ask_utf8_(ask_utf8), alt_chords_(escape_then_byte == EscapeThenByte::kAltChord) {}
+  explicit KeyDecoder(bool (*ask_utf8)()) : ask_utf8_(ask_utf8) {}
+  // Two keys until set: InputKeys sets it by whether its input has timing.
   void set_escape_then_byte(EscapeThenByte escape_then_byte) {
     alt_chords_ = escape_then_byte == EscapeThenByte::kAltChord;
   }
@@ -64,7 +62,18 @@ class KeyDecoder {
 
   void feed_byte(unsigned char byte, std::deque<Key>& keys);
   void feed_plain(unsigned char byte, std::deque<Key>& keys);
+  // A byte while an ESC is open, taken by the function for the kind of
+  // sequence its introducer (the byte after ESC) begins. All but
+  // feed_mouse_report find it appended to `escape_` already.
   void feed_escape(unsigned char byte, std::deque<Key>& keys);
+  void feed_mouse_report(unsigned char byte);
+  void feed_csi(unsigned char byte, std::deque<Key>& keys);
+  void feed_ss3(unsigned char byte, std::deque<Key>& keys);
+  void begin_string();
+  void feed_escape_then_byte(unsigned char byte, std::deque<Key>& keys);
+  // The open bytes are a whole sequence added for the terminal (its key is
+  // appended) or the beginning of one, which waits for the rest.
+  bool took_added_sequence(std::deque<Key>& keys);
   bool is_prefix_of_sequence(std::string_view bytes) const;
 
   void start_character(unsigned char lead);
@@ -74,7 +83,7 @@ class KeyDecoder {
 
   bool utf8_ = false;
   bool (*ask_utf8_)() = nullptr;  // not asked yet
-  bool alt_chords_;
+  bool alt_chords_ = false;
   std::vector<std::pair<std::string, Key>> sequences_;
   std::string escape_;  // ESC and what followed it, while a sequence is open
   Open open_ = Open::kSequence;
