@@ -17,9 +17,9 @@
 
 #include "app/calculator.h"
 #include "console/console.h"
+#include "file_run.h"
 #include "keys/key_decoder.h"
 #include "keys/program_exit.h"
-#include "file_run.h"
 #include "least_bytes.h"
 #include "pty_program.h"
 #include "realistic_keys.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "keys/key.h"
 #include "console/line_editor.h"
+#include "keys/key.h"
 #include "numbers/number_answer.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/calculator.h"
-#include "keys/byte_input.h"
 #include "console/console.h"
+#include "keys/byte_input.h"
 #include "keys/input_keys.h"
 #include "keys/key_decoder.h"
 #include "keys/program_exit.h"

@@ -17,9 +17,9 @@
 #include "app/command_line.h"
 #include "app/locale_name.h"
 #include "console/console.h"
+#include "headless/headless.h"
 #include "keys/input_keys.h"
 #include "keys/program_exit.h"
-#include "headless/headless.h"
 #include "term/real_terminal.h"
 #include "term/terminal.h"
 

@@ -22,13 +22,19 @@ TEST(ShownScreen, NothingIsKnownBeforeTheFirstUpdate) {
 TEST(ShownScreen, EveryKindOfChangeIsSeenAndThenTaken) {
   const std::function<void(Screen&)> changes[] = {
       [](Screen& s) { s.write("x"); },
-      [](Screen& s) { s.set_cursor(5, 9); },              // cursor alone, no cell
+      [](Screen& s) { s.set_cursor(5, 9); },  // cursor alone, no cell
       [](Screen& s) { s.set_cursor_visible(true); },
       [](Screen& s) { s.set_cursor_shape(CursorShape::kBlock); },
-      [](Screen& s) { s.set_colors(15, 1); },             // the next text's colours
-      [](Screen& s) { s.set_function_key_line(true); },   // row 25
-      [](Screen& s) { s.set_cursor(24, 1); s.end_line(); },  // a scroll
-      [](Screen& s) { s.set_cursor(1, 80); s.put('a'); },  // column 81, the row full
+      [](Screen& s) { s.set_colors(15, 1); },            // the next text's colours
+      [](Screen& s) { s.set_function_key_line(true); },  // row 25
+      [](Screen& s) {
+        s.set_cursor(24, 1);
+        s.end_line();
+      },  // a scroll
+      [](Screen& s) {
+        s.set_cursor(1, 80);
+        s.put('a');
+      },  // column 81, the row full
   };
   for (const auto& change : changes) {
     ShownScreen shown;

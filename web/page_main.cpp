@@ -12,9 +12,9 @@
 #include "keys/input_keys.h"
 #include "keys/key_decoder.h"
 #include "keys/program_exit.h"
-#include "screen/screen.h"
 #include "page_display.h"
 #include "page_input.h"
+#include "screen/screen.h"
 
 // clang-format off
 EM_ASYNC_JS(void, page_pause, (int ms), {

@@ -46,7 +46,7 @@ class LapTimeLog {
   void end_line(std::string& rows, std::string& refusals);
 
   CalculatorState values_;
-  std::string field_;  // the line's first field, up to one byte past the longest
+  std::string field_;       // the line's first field, up to one byte past the longest
   bool field_cut_ = false;  // bytes of the first field were dropped: too long
   bool in_first_field_ = true;
   bool blank_ = true;            // nothing but blanks on the line so far

@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
-#include "screen/display.h"
 #include "keys/key.h"
 #include "keys/key_source.h"
+#include "screen/display.h"
 #include "screen/screen.h"
 #include "screen/shown_screen.h"
 

@@ -19,7 +19,7 @@ class LineEditor {
   explicit LineEditor(Console& console);
 
   struct Outcome {
-    bool broken;  // Ctrl-C or Ctrl-Break: the answer is abandoned
+    bool broken;  // Ctrl-C: the answer is abandoned
     std::string answer;
   };
   // Runs until Enter or a break. The cursor is left where the editing cursor

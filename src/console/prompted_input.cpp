@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "console/line_editor.h"
-#include "numbers/number_answer.h"
 #include "keys/program_exit.h"
+#include "numbers/number_answer.h"
 #include "numbers/text_answer.h"
 
 namespace veltrano {

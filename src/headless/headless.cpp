@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "screen/screen_text.h"
 #include "report/stream_write.h"
+#include "screen/screen_text.h"
 
 namespace veltrano {
 
