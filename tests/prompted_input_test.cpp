@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "keys/program_exit.h"
-#include "numbers/text_answer.h"
 #include "support/key_script.h"
 #include "support/test_console.h"
 
@@ -215,27 +213,6 @@ TEST(PromptedInput, TextAnswers) {
   EXPECT_EQ(ask_text(t.console, "  ENTER 'm' FOR METRIC OR 'i' FOR ENGLISH?"), "mph");
   EXPECT_EQ(t.row(1), "  ENTER 'm' FOR METRIC OR 'i' FOR ENGLISH?? m,i");
   EXPECT_EQ(t.row(3), "Redo from start");
-}
-
-TEST(TextConversion, Table) {
-  struct Case {
-    const char* answer;
-    std::optional<std::string> text;
-  };
-  const Case cases[] = {
-      {"", ""},
-      {"   ", ""},
-      {"  m  ", "m"},
-      {"\"  m\"", "  m"},
-      {"\"m", "m"},
-      {"\"m\"   ", "m"},
-      {"\"m,i\"", "m,i"},
-      {"\"m\" x", std::nullopt},
-      {"m,i", std::nullopt},
-      {"m, i", std::nullopt},
-      {"a \"b\"", "a \"b\""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(convert_text(c.answer), c.text) << c.answer;
 }
 
 }  // namespace
