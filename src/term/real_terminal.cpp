@@ -176,12 +176,4 @@ void RealTerminal::hold(std::string_view bytes) {
   held_.hold(bytes, std::chrono::steady_clock::now());
 }
 
-std::string RealTerminal::cursor_shape_reset() {
-  const std::string ss = terminfo_string("Ss");
-  if (ss.empty()) return {};
-  // DECSCUSR 0 is the user's own shape; Se often names a fixed one instead.
-  if (ss.find(" q") != std::string::npos) return "\x1b[0 q";
-  return terminfo_string("Se");
-}
-
 }  // namespace veltrano

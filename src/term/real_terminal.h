@@ -46,10 +46,6 @@ class RealTerminal : public Display, public ByteInput {
     return kEscapeTimeout;
   }
 
-  // The bytes that put the cursor back to the user's own shape, for the current
-  // terminfo entry (empty when it has no cursor shapes).
-  static std::string cursor_shape_reset();
-
  private:
   void take_size();
   void send(std::string_view bytes);
