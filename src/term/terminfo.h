@@ -6,32 +6,46 @@
 // runs do not read it at all.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#include "term/terminal_capabilities.h"
 
 namespace veltrano {
 
 // The library the program loads (an ncurses ABI 6 libtinfo).
 inline constexpr const char* kTerminfoLibrary = "libtinfo.so.6";
 
+// The names of tables of capabilities, one table after the other.
+template <typename... Tables>
+consteval auto capability_names(const Tables&... tables) {
+  std::array<std::string_view, (std::extent_v<Tables> + ...)> names;
+  auto name = names.begin();
+  const auto add = [&name](const auto& table) {
+    for (const auto& row : table) {
+      if constexpr (std::is_convertible_v<decltype(row), std::string_view>)
+        *name++ = row;
+      else
+        *name++ = row.name;
+    }
+  };
+  (add(tables), ...);
+  return names;
+}
+
 // Every capability the program reads, by its terminfo name: the entry is read
 // once, and nothing else is kept of it.
-inline constexpr std::string_view kTerminfoStrings[] = {
-    // drawing
-    "cup", "hpa", "vpa", "cuf", "cuf1", "cub", "cub1", "cud", "cud1", "cuu", "cuu1", "cr", "clear",
-    "ed", "el", "sgr0", "bold", "setaf", "setab", "civis", "cnorm", "cvvis", "Ss", "Se", "bel",
-    // taking and giving back the terminal
-    "smcup", "rmcup", "op",
-    // keys
-    "kcub1", "kcuf1", "kcuu1", "kcud1", "khome", "kend", "kich1", "kdch1", "kpp", "knp", "kLFT5",
-    "kRIT5", "kHOM5", "kEND5", "kNXT5", "kPRV5", "kf1", "kf2", "kf3", "kf4", "kf5", "kf6", "kf7",
-    "kf8", "kf9", "kf10", "kf11", "kf12"};
+inline constexpr auto kTerminfoStrings =
+    capability_names(kDrawingStrings, kSessionStrings, kKeyCapabilities);
 inline constexpr std::string_view kTerminfoNumbers[] = {"colors", "lines", "cols"};
-inline constexpr std::string_view kTerminfoFlags[] = {"bce", "am", "xenl"};
+inline constexpr auto kTerminfoFlags = capability_names(kDrawingFlags);
 
 // A name from one of the lists above, found when the program is compiled: a
 // capability that was not read cannot be asked for.
@@ -40,13 +54,16 @@ struct TerminfoName {
   // Implicit, so that a literal is a name; consteval, so that a name not in
   // the list does not compile.
   consteval TerminfoName(const char* name) : index(find(name)) {}
+  // A name from a row of the tables the list is made of, found as the program
+  // runs; throws std::logic_error for one not in the list.
+  explicit constexpr TerminfoName(std::string_view name) : index(find(name)) {}
   size_t index;
 
  private:
-  static consteval size_t find(std::string_view name) {
+  static constexpr size_t find(std::string_view name) {
     for (size_t i = 0; i < std::size(kNames); ++i)
       if (kNames[i] == name) return i;
-    throw "not a capability the program reads";
+    throw std::logic_error("not a capability the program reads");
   }
 };
 using TerminfoString = TerminfoName<kTerminfoStrings>;
