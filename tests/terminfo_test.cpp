@@ -68,6 +68,21 @@ TEST(Terminfo, AnEntryWithoutAStringGivesItEmpty) {
   EXPECT_EQ(read_entry("no-such-terminal-here"), TerminfoResult::kNoEntry);
 }
 
+// A reader that fails on its way (here a range of more strings than a vector
+// holds) ends without a reply: nothing is kept of an entry then, not even the
+// one read before.
+TEST(Terminfo, AReaderEndedWithoutAReplyLeavesNoEntry) {
+  ASSERT_EQ(read_entry("xterm-256color"), TerminfoResult::kRead);
+  constexpr FillIn kCannotBeMade[] = {{"cup", -1}};
+  const int no_terminal = ::open("/dev/null", O_WRONLY);
+  std::string why;
+  EXPECT_EQ(read_terminfo(no_terminal, kCannotBeMade, why), TerminfoResult::kNoLibrary);
+  ::close(no_terminal);
+  EXPECT_EQ(why, "its reader ended without an answer");
+  EXPECT_EQ(terminfo_string("cup"), "");
+  EXPECT_EQ(terminfo_number("colors"), 0);
+}
+
 // A name from one of the tables the list is made of is found as the program
 // runs too; one that is not read is refused.
 TEST(Terminfo, ANameIsFoundAsTheProgramRunsToo) {

@@ -109,6 +109,10 @@ class FilledIn {
   // once), else made through the library loaded in this process; throws
   // std::logic_error when neither is there.
   FilledIn(std::string_view capability, int firsts, int seconds = 1);
+  // Strings made elsewhere (by the entry's reader): `ends` says where each ends
+  // in `text`, by first and second, or is empty when the entry has no such
+  // capability.
+  FilledIn(int firsts, int seconds, std::string text, std::vector<uint32_t> ends);
 
   // The entry has no such capability.
   bool empty() const { return ends_.empty(); }
@@ -124,9 +128,11 @@ class FilledIn {
     return std::string_view(text_).substr(begin, ends_[i] - begin);
   }
 
- private:
-  friend TerminfoResult read_terminfo(int, std::span<const FillIn>, std::string&);
+  // The parts, as the second constructor takes them: what the entry's reader sends.
+  std::string_view text() const { return text_; }
+  std::span<const uint32_t> ends() const { return ends_; }
 
+ private:
   int firsts_ = 0;
   int seconds_ = 0;
   std::string text_;            // every string, one after the other
