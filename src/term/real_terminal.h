@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "keys/byte_input.h"
-#include "screen/display.h"
 #include "keys/key_decoder.h"
+#include "screen/display.h"
 #include "screen/screen.h"
 #include "term/held_input.h"
 #include "term/screen_painter.h"
