@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 namespace veltrano {
 namespace {
@@ -65,6 +66,33 @@ TEST(Terminfo, AnEntryWithoutAStringGivesItEmpty) {
   EXPECT_EQ(terminfo_number("colors"), -1);
   EXPECT_FALSE(terminfo_flag("xenl"));
   EXPECT_EQ(read_entry("no-such-terminal-here"), TerminfoResult::kNoEntry);
+}
+
+// A reader that fails on its way (here a range of more strings than a vector
+// holds) ends without a reply: nothing is kept of an entry then, not even the
+// one read before.
+TEST(Terminfo, AReaderEndedWithoutAReplyLeavesNoEntry) {
+  ASSERT_EQ(read_entry("xterm-256color"), TerminfoResult::kRead);
+  constexpr FillIn kCannotBeMade[] = {{"cup", -1}};
+  const int no_terminal = ::open("/dev/null", O_WRONLY);
+  std::string why;
+  EXPECT_EQ(read_terminfo(no_terminal, kCannotBeMade, why), TerminfoResult::kNoLibrary);
+  ::close(no_terminal);
+  EXPECT_EQ(why, "its reader ended without an answer");
+  EXPECT_EQ(terminfo_string("cup"), "");
+  EXPECT_EQ(terminfo_number("colors"), 0);
+}
+
+// A name from one of the tables the list is made of is found as the program
+// runs too; one that is not read is refused.
+TEST(Terminfo, ANameIsFoundAsTheProgramRunsToo) {
+  EXPECT_EQ(TerminfoString(std::string_view("cup")).index, 0u);  // the first of the list
+  EXPECT_EQ(TerminfoString(std::string_view("kf12")).index, std::size(kTerminfoStrings) - 1);
+  EXPECT_EQ(TerminfoString(std::string_view("smcup")).index, TerminfoString("smcup").index);
+  EXPECT_EQ(TerminfoFlag(std::string_view("xenl")).index, TerminfoFlag("xenl").index);
+  EXPECT_THROW(TerminfoString(std::string_view("kf13")), std::logic_error);
+  EXPECT_THROW(TerminfoString(std::string_view("cu")), std::logic_error);  // a name's beginning
+  EXPECT_THROW(TerminfoFlag(std::string_view("cup")), std::logic_error);   // another list's
 }
 
 // With no room for the pipe to a reader (a process limit would do the same

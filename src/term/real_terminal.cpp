@@ -8,6 +8,7 @@
 
 #include "keys/key.h"
 #include "keys/program_exit.h"
+#include "term/terminal_capabilities.h"
 #include "term/terminal_restore.h"
 #include "term/terminal_write.h"
 #include "term/terminfo.h"
@@ -22,25 +23,6 @@ namespace {
 // again after a key; a system call per key is saved.
 constexpr std::chrono::microseconds kJustEmptied{500};
 
-struct TerminalKeyName {
-  TerminfoString capability;
-  Key key;
-};
-
-// The terminal's own strings for the keys, where terminfo knows them.
-constexpr TerminalKeyName kTerminalKeys[] = {
-    {"kcub1", kKeyLeft},     {"kcuf1", kKeyRight},    {"kcuu1", kKeyUp},
-    {"kcud1", kKeyDown},     {"khome", kKeyHome},     {"kend", kKeyEnd},
-    {"kich1", kKeyIns},      {"kdch1", kKeyDel},      {"kpp", kKeyPgUp},
-    {"knp", kKeyPgDn},       {"kLFT5", kKeyCtrlLeft}, {"kRIT5", kKeyCtrlRight},
-    {"kHOM5", kKeyCtrlHome}, {"kEND5", kKeyCtrlEnd},  {"kNXT5", kKeyCtrlPgDn},
-    {"kPRV5", kKeyCtrlPgUp}, {"kf1", kKeyF1},         {"kf2", kKeyF1 + 1},
-    {"kf3", kKeyF1 + 2},     {"kf4", kKeyF1 + 3},     {"kf5", kKeyF1 + 4},
-    {"kf6", kKeyF1 + 5},     {"kf7", kKeyF1 + 6},     {"kf8", kKeyF1 + 7},
-    {"kf9", kKeyF1 + 8},     {"kf10", kKeyF1 + 9},    {"kf11", kKeyF1 + 10},
-    {"kf12", kKeyF1 + 11},
-};
-
 }  // namespace
 
 RealTerminal::RealTerminal(bool utf8)
@@ -52,9 +34,9 @@ RealTerminal::RealTerminal(bool utf8)
 
 KeyDecoder RealTerminal::key_decoder() const {
   KeyDecoder decoder(utf8_);
-  for (const TerminalKeyName& k : kTerminalKeys)
-    if (const std::string sequence = terminfo_string(k.capability); !sequence.empty())
-      decoder.add_sequence(sequence, k.key);
+  for (const auto& [name, key] : kKeyCapabilities)
+    if (const std::string sequence = terminfo_string(TerminfoString(name)); !sequence.empty())
+      decoder.add_sequence(sequence, key);
   return decoder;
 }
 
@@ -174,14 +156,6 @@ void RealTerminal::hold(std::string_view bytes) {
   // The one key that works while nothing can be shown, however much is held.
   if (bytes.find(static_cast<char>(kCtrlC)) != std::string_view::npos) throw ProgramExit{0};
   held_.hold(bytes, std::chrono::steady_clock::now());
-}
-
-std::string RealTerminal::cursor_shape_reset() {
-  const std::string ss = terminfo_string("Ss");
-  if (ss.empty()) return {};
-  // DECSCUSR 0 is the user's own shape; Se often names a fixed one instead.
-  if (ss.find(" q") != std::string::npos) return "\x1b[0 q";
-  return terminfo_string("Se");
 }
 
 }  // namespace veltrano

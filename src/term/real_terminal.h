@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "keys/byte_input.h"
-#include "screen/display.h"
 #include "keys/key_decoder.h"
+#include "screen/display.h"
 #include "screen/screen.h"
 #include "term/held_input.h"
 #include "term/screen_painter.h"
@@ -45,10 +45,6 @@ class RealTerminal : public Display, public ByteInput {
   std::optional<std::chrono::milliseconds> sequence_timeout() const override {
     return kEscapeTimeout;
   }
-
-  // The bytes that put the cursor back to the user's own shape, for the current
-  // terminfo entry (empty when it has no cursor shapes).
-  static std::string cursor_shape_reset();
 
  private:
   void take_size();

@@ -80,39 +80,6 @@ constexpr size_t kNoRewrite = static_cast<size_t>(-1) / 4;
 
 }  // namespace
 
-TerminalCapabilities TerminalCapabilities::current() {
-  TerminalCapabilities c;
-  c.cup = terminfo_string("cup");
-  c.hpa = terminfo_string("hpa");
-  c.vpa = terminfo_string("vpa");
-  c.cuf = terminfo_string("cuf");
-  c.cuf1 = terminfo_string("cuf1");
-  c.cub = terminfo_string("cub");
-  c.cub1 = terminfo_string("cub1");
-  c.cud = terminfo_string("cud");
-  c.cud1 = terminfo_string("cud1");
-  c.cuu = terminfo_string("cuu");
-  c.cuu1 = terminfo_string("cuu1");
-  c.cr = terminfo_string("cr");
-  c.clear = terminfo_string("clear");
-  c.ed = terminfo_string("ed");
-  c.el = terminfo_string("el");
-  c.sgr0 = terminfo_string("sgr0");
-  c.bold = terminfo_string("bold");
-  c.setaf = terminfo_string("setaf");
-  c.setab = terminfo_string("setab");
-  c.civis = terminfo_string("civis");
-  c.cnorm = terminfo_string("cnorm");
-  c.cvvis = terminfo_string("cvvis");
-  c.ss = terminfo_string("Ss");
-  const int colors = terminfo_number("colors");
-  c.colors = c.setaf.empty() || c.setab.empty() || colors < 8 ? 0 : colors;
-  c.bce = terminfo_flag("bce");
-  c.am = terminfo_flag("am");
-  c.xenl = terminfo_flag("xenl");
-  return c;
-}
-
 // As the constructor takes them.
 constexpr FillIn kFillIns[] = {
     {"hpa", kMostAddressed},   {"vpa", kMostAddressed},

@@ -11,23 +11,10 @@
 #include <vector>
 
 #include "screen/screen.h"
+#include "term/terminal_capabilities.h"
 #include "term/terminfo.h"
 
 namespace veltrano {
-
-// What drawing needs from the terminal's terminfo entry.
-struct TerminalCapabilities {
-  std::string cup, hpa, vpa, cuf, cuf1, cub, cub1, cud, cud1, cuu, cuu1, cr;
-  // Without clear, the screen is cleared by a move home and ed, or el on each row.
-  std::string clear, ed, el, sgr0, bold, setaf, setab;
-  std::string civis, cnorm, cvvis, ss;  // ss: DECSCUSR-like, with one parameter
-  int colors = 0;
-  bool bce = false;   // erasing fills with the current background
-  bool am = false;    // writing the last column wraps...
-  bool xenl = false;  // ...only with the next character
-  // From the terminal's terminfo entry.
-  static TerminalCapabilities current();
-};
 
 class ScreenPainter {
  public:

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "report/printable_text.h"
-#include "term/real_terminal.h"
 #include "term/screen_painter.h"
 #include "term/terminal_restore.h"
 #include "term/terminfo.h"
@@ -57,8 +56,11 @@ std::string unusable_terminal() {
 // What undoes the program's screen setup: the user's colours, cursor and
 // screen. Without an alternate screen the program's screen is cleared instead.
 std::string reset_bytes() {
-  std::string bytes = terminfo_string("sgr0") + terminfo_string("op") +
-                      RealTerminal::cursor_shape_reset() + terminfo_string("cnorm");
+  std::string bytes = terminfo_string("sgr0") + terminfo_string("op");
+  // DECSCUSR 0 is the user's own cursor shape; Se often names a fixed one instead.
+  if (const std::string ss = terminfo_string("Ss"); !ss.empty())
+    bytes += ss.find(" q") != std::string::npos ? "\x1b[0 q" : terminfo_string("Se");
+  bytes += terminfo_string("cnorm");
   const std::string rmcup = terminfo_string("rmcup");
   bytes += rmcup.empty() ? terminfo_string("clear") : rmcup;
   return bytes;

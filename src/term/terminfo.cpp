@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -130,7 +131,7 @@ class Reply {
     return take(text.data(), size);
   }
   template <typename T>
-  void put_all(const std::vector<T>& values) {
+  void put_all(std::span<const T> values) {
     const uint32_t size = static_cast<uint32_t>(values.size());
     put(&size, sizeof size);
     put(values.data(), values.size() * sizeof(T));
@@ -186,43 +187,75 @@ TerminfoResult read_entry(int fd, std::string& why) {
   return TerminfoResult::kRead;
 }
 
+// In the child: reads the entry, fills in `fill_ins`, and sends it all to `out`.
+[[noreturn]] void read_in_child(int fd, std::span<const FillIn> fill_ins, int out) {
+  int status = 1;
+  try {
+    made_when_read.clear();  // a copy of this process's: not this entry's
+    Reply reply(out);
+    std::string failure;
+    switch (read_entry(fd, failure)) {
+      case TerminfoResult::kNoLibrary:
+        reply.put(&kLibraryMissing, 1);
+        reply.put_text(failure);
+        break;
+      case TerminfoResult::kNoEntry:
+        reply.put(&kEntryMissing, 1);
+        break;
+      case TerminfoResult::kRead:
+        reply.put(&kEntryRead, 1);
+        reply.put_text(entry.text);
+        reply.put(entry.ends, sizeof entry.ends);
+        reply.put(entry.numbers, sizeof entry.numbers);
+        reply.put(entry.flags, sizeof entry.flags);
+        for (const FillIn& fill_in : fill_ins) {
+          const FilledIn made(terminfo_string(fill_in.name), fill_in.firsts, fill_in.seconds);
+          reply.put_text(made.text());
+          reply.put_all(made.ends());
+        }
+        break;
+    }
+    reply.send();
+    status = 0;
+  } catch (...) {
+  }
+  ::_exit(status);  // nothing of the program's own ending: that is the parent's
+}
+
+// In the parent: the child's reply on `in`, the entry and the strings filled in
+// kept when it read them; nothing when the child ended before all of it came.
+std::optional<TerminfoResult> take_reply(int in, std::span<const FillIn> fill_ins,
+                                         std::string& why) {
+  Reply reply(in);
+  char kind = 0;
+  if (!reply.take(&kind, 1)) return std::nullopt;
+  if (kind == kLibraryMissing)
+    return reply.take_text(why) ? std::optional(TerminfoResult::kNoLibrary) : std::nullopt;
+  if (kind == kEntryMissing) return TerminfoResult::kNoEntry;
+  if (kind != kEntryRead) return TerminfoResult::kNoLibrary;
+  Entry read;
+  if (!reply.take_text(read.text) || !reply.take(read.ends, sizeof read.ends) ||
+      !reply.take(read.numbers, sizeof read.numbers) || !reply.take(read.flags, sizeof read.flags))
+    return std::nullopt;
+  entry = std::move(read);
+  made_when_read.clear();
+  made_when_read.reserve(fill_ins.size());
+  for (const FillIn& fill_in : fill_ins) {
+    std::string text;
+    std::vector<uint32_t> ends;
+    if (!reply.take_text(text) || !reply.take_all(ends)) return std::nullopt;
+    const size_t count = static_cast<size_t>(fill_in.firsts) * static_cast<size_t>(fill_in.seconds);
+    if (!ends.empty() && ends.size() != count) return std::nullopt;
+    made_when_read.push_back(
+        Made{terminfo_string(fill_in.name), fill_in.firsts, fill_in.seconds,
+             FilledIn(fill_in.firsts, fill_in.seconds, std::move(text), std::move(ends))});
+  }
+  return TerminfoResult::kRead;
+}
+
 }  // namespace
 
 TerminfoResult read_terminfo(int fd, std::span<const FillIn> fill_ins, std::string& why) {
-  // In the child: reads the entry, fills in `fill_ins`, and sends it all to `out`.
-  const auto read_in_child = [fd, fill_ins](int out) {
-    int status = 1;
-    try {
-      made_when_read.clear();  // a copy of this process's: not this entry's
-      Reply reply(out);
-      std::string failure;
-      switch (read_entry(fd, failure)) {
-        case TerminfoResult::kNoLibrary:
-          reply.put(&kLibraryMissing, 1);
-          reply.put_text(failure);
-          break;
-        case TerminfoResult::kNoEntry:
-          reply.put(&kEntryMissing, 1);
-          break;
-        case TerminfoResult::kRead:
-          reply.put(&kEntryRead, 1);
-          reply.put_text(entry.text);
-          reply.put(entry.ends, sizeof entry.ends);
-          reply.put(entry.numbers, sizeof entry.numbers);
-          reply.put(entry.flags, sizeof entry.flags);
-          for (const FillIn& fill_in : fill_ins) {
-            const FilledIn made(terminfo_string(fill_in.name), fill_in.firsts, fill_in.seconds);
-            reply.put_text(made.text_);
-            reply.put_all(made.ends_);
-          }
-          break;
-      }
-      reply.send();
-      status = 0;
-    } catch (...) {
-    }
-    ::_exit(status);  // nothing of the program's own ending: that is the parent's
-  };
   // Without a child (a process limit reached, say) the entry is read here, and
   // the library stays for the run to fill strings in as they are needed.
   int ends[2];
@@ -230,52 +263,24 @@ TerminfoResult read_terminfo(int fd, std::span<const FillIn> fill_ins, std::stri
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(ends[0]);
-    read_in_child(ends[1]);
+    read_in_child(fd, fill_ins, ends[1]);
   }
   ::close(ends[1]);
   if (child < 0) {
     ::close(ends[0]);
     return read_entry(fd, why);
   }
-  Reply reply(ends[0]);
-  char kind = 0;
-  bool whole = reply.take(&kind, 1);
-  TerminfoResult result = TerminfoResult::kNoLibrary;
-  if (whole && kind == kLibraryMissing) {
-    whole = reply.take_text(why);
-  } else if (whole && kind == kEntryMissing) {
-    result = TerminfoResult::kNoEntry;
-  } else if (whole && kind == kEntryRead) {
-    Entry read;
-    whole = reply.take_text(read.text) && reply.take(read.ends, sizeof read.ends) &&
-            reply.take(read.numbers, sizeof read.numbers) &&
-            reply.take(read.flags, sizeof read.flags);
-    entry = std::move(read);
-    made_when_read.clear();
-    made_when_read.reserve(fill_ins.size());
-    for (const FillIn& fill_in : fill_ins) {
-      if (!whole) break;
-      Made& made = made_when_read.emplace_back(
-          Made{terminfo_string(fill_in.name), fill_in.firsts, fill_in.seconds, FilledIn()});
-      whole = reply.take_text(made.strings.text_) && reply.take_all(made.strings.ends_);
-      const size_t count =
-          static_cast<size_t>(fill_in.firsts) * static_cast<size_t>(fill_in.seconds);
-      whole = whole && (made.strings.ends_.empty() || made.strings.ends_.size() == count);
-      made.strings.firsts_ = fill_in.firsts;
-      made.strings.seconds_ = fill_in.seconds;
-    }
-    result = TerminfoResult::kRead;
-  }
+  const std::optional<TerminfoResult> result = take_reply(ends[0], fill_ins, why);
   ::close(ends[0]);
   while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
-  if (!whole) {
+  if (!result) {
     why = "its reader ended without an answer";
     entry = {};
     made_when_read.clear();
     return TerminfoResult::kNoLibrary;
   }
-  return result;
+  return *result;
 }
 
 std::string terminfo_string(TerminfoString name) {
@@ -286,6 +291,9 @@ std::string terminfo_string(TerminfoString name) {
 int terminfo_number(TerminfoNumber name) { return entry.numbers[name.index]; }
 
 bool terminfo_flag(TerminfoFlag name) { return entry.flags[name.index]; }
+
+FilledIn::FilledIn(int firsts, int seconds, std::string text, std::vector<uint32_t> ends)
+    : firsts_(firsts), seconds_(seconds), text_(std::move(text)), ends_(std::move(ends)) {}
 
 FilledIn::FilledIn(std::string_view capability, int firsts, int seconds) {
   if (capability.empty()) return;

@@ -6,32 +6,46 @@
 // runs do not read it at all.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#include "term/terminal_capabilities.h"
 
 namespace veltrano {
 
 // The library the program loads (an ncurses ABI 6 libtinfo).
 inline constexpr const char* kTerminfoLibrary = "libtinfo.so.6";
 
+// The names of tables of capabilities, one table after the other.
+template <typename... Tables>
+consteval auto capability_names(const Tables&... tables) {
+  std::array<std::string_view, (std::extent_v<Tables> + ...)> names;
+  auto name = names.begin();
+  const auto add = [&name](const auto& table) {
+    for (const auto& row : table) {
+      if constexpr (std::is_convertible_v<decltype(row), std::string_view>)
+        *name++ = row;
+      else
+        *name++ = row.name;
+    }
+  };
+  (add(tables), ...);
+  return names;
+}
+
 // Every capability the program reads, by its terminfo name: the entry is read
 // once, and nothing else is kept of it.
-inline constexpr std::string_view kTerminfoStrings[] = {
-    // drawing
-    "cup", "hpa", "vpa", "cuf", "cuf1", "cub", "cub1", "cud", "cud1", "cuu", "cuu1", "cr", "clear",
-    "ed", "el", "sgr0", "bold", "setaf", "setab", "civis", "cnorm", "cvvis", "Ss", "Se", "bel",
-    // taking and giving back the terminal
-    "smcup", "rmcup", "op",
-    // keys
-    "kcub1", "kcuf1", "kcuu1", "kcud1", "khome", "kend", "kich1", "kdch1", "kpp", "knp", "kLFT5",
-    "kRIT5", "kHOM5", "kEND5", "kNXT5", "kPRV5", "kf1", "kf2", "kf3", "kf4", "kf5", "kf6", "kf7",
-    "kf8", "kf9", "kf10", "kf11", "kf12"};
+inline constexpr auto kTerminfoStrings =
+    capability_names(kDrawingStrings, kSessionStrings, kKeyCapabilities);
 inline constexpr std::string_view kTerminfoNumbers[] = {"colors", "lines", "cols"};
-inline constexpr std::string_view kTerminfoFlags[] = {"bce", "am", "xenl"};
+inline constexpr auto kTerminfoFlags = capability_names(kDrawingFlags);
 
 // A name from one of the lists above, found when the program is compiled: a
 // capability that was not read cannot be asked for.
@@ -40,13 +54,16 @@ struct TerminfoName {
   // Implicit, so that a literal is a name; consteval, so that a name not in
   // the list does not compile.
   consteval TerminfoName(const char* name) : index(find(name)) {}
+  // A name from a row of the tables the list is made of, found as the program
+  // runs; throws std::logic_error for one not in the list.
+  explicit constexpr TerminfoName(std::string_view name) : index(find(name)) {}
   size_t index;
 
  private:
-  static consteval size_t find(std::string_view name) {
+  static constexpr size_t find(std::string_view name) {
     for (size_t i = 0; i < std::size(kNames); ++i)
       if (kNames[i] == name) return i;
-    throw "not a capability the program reads";
+    throw std::logic_error("not a capability the program reads");
   }
 };
 using TerminfoString = TerminfoName<kTerminfoStrings>;
@@ -92,6 +109,10 @@ class FilledIn {
   // once), else made through the library loaded in this process; throws
   // std::logic_error when neither is there.
   FilledIn(std::string_view capability, int firsts, int seconds = 1);
+  // Strings made elsewhere (by the entry's reader): `ends` says where each ends
+  // in `text`, by first and second, or is empty when the entry has no such
+  // capability.
+  FilledIn(int firsts, int seconds, std::string text, std::vector<uint32_t> ends);
 
   // The entry has no such capability.
   bool empty() const { return ends_.empty(); }
@@ -107,9 +128,11 @@ class FilledIn {
     return std::string_view(text_).substr(begin, ends_[i] - begin);
   }
 
- private:
-  friend TerminfoResult read_terminfo(int, std::span<const FillIn>, std::string&);
+  // The parts, as the second constructor takes them: what the entry's reader sends.
+  std::string_view text() const { return text_; }
+  std::span<const uint32_t> ends() const { return ends_; }
 
+ private:
   int firsts_ = 0;
   int seconds_ = 0;
   std::string text_;            // every string, one after the other

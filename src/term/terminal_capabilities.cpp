@@ -1,0 +1,18 @@
+#include "term/terminal_capabilities.h"
+
+#include "term/terminfo.h"
+
+namespace veltrano {
+
+TerminalCapabilities TerminalCapabilities::current() {
+  TerminalCapabilities c;
+  for (const auto& [name, field] : kDrawingStrings)
+    c.*field = terminfo_string(TerminfoString(name));
+  for (const auto& [name, field] : kDrawingFlags) c.*field = terminfo_flag(TerminfoFlag(name));
+  // Colours are drawn only with both of their strings, and at least the eight of ANSI.
+  const int colors = terminfo_number("colors");
+  c.colors = c.setaf.empty() || c.setab.empty() || colors < 8 ? 0 : colors;
+  return c;
+}
+
+}  // namespace veltrano
