@@ -54,7 +54,9 @@ Cost headless(const char* program, const std::string& unit, size_t size) {
   const veltrano::bench::FileRun run = veltrano::bench::run_with_input(program, fd);
   close(fd);
   unlink(path);
-  return {run.wall_seconds, run.peak_kib, run.status == 0};
+  // A script has no pause to end the flood's last sequence: it may take the
+  // Enter, and the input then ends inside the answer (status 3), as it should.
+  return {run.wall_seconds, run.peak_kib, run.status == 0 || run.status == 3};
 }
 
 Cost in_terminal(const char* program, const std::string& unit, size_t size) {

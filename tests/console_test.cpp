@@ -107,5 +107,23 @@ TEST(Console, NothingIsShownWhileAKeyWaits) {
   EXPECT_EQ(display.updates.size(), 3u) << "shown whatever waits";
 }
 
+// A flood of refused keys between two updates: the bells waiting for the
+// screen stay bounded, whatever the flood's length.
+TEST(Console, BellsWaitingForOneUpdateAreBounded) {
+  testing::ScriptedKeys keys;
+  RecordingDisplay display;
+  Console console(keys, display, [](std::chrono::milliseconds) {});
+  keys.type("xy");
+  EXPECT_EQ(console.wait_key(), 'x');  // y waits: nothing is shown while the bells come
+  for (int i = 0; i < 100000; ++i) console.bell();
+  console.present();
+  EXPECT_EQ(display.bells, 0);
+  console.present_now();
+  EXPECT_EQ(display.bells, Console::kMostWaitingBells);
+  console.bell();
+  console.present_now();
+  EXPECT_EQ(display.bells, Console::kMostWaitingBells + 1) << "counted afresh after an update";
+}
+
 }  // namespace
 }  // namespace veltrano

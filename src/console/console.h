@@ -2,6 +2,7 @@
 // shown on the display whenever the program is about to wait for the user.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -23,8 +24,12 @@ class Console {
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
 
+  // A burst of refused keys rings this many at most: heard as one sound
+  // anyway, and neither memory nor the bytes to a terminal grow with a flood.
+  static constexpr int kMostWaitingBells = 16;
+
   // Queued and delivered with the next display update.
-  void bell() { ++pending_bells_; }
+  void bell() { pending_bells_ = std::min(pending_bells_ + 1, kMostWaitingBells); }
   // Shows the screen if it changed since it was last shown, and rings any bells;
   // while a key is waiting nothing is shown: the screen after the last key of
   // a burst is the one the user sees, and it is shown at once.
