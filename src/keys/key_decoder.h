@@ -1,6 +1,6 @@
 // The one place where bytes from a terminal or from standard input become keys.
 // It knows terminal byte sequences (xterm, rxvt and the Linux console's keys,
-// mouse and paste reports, terminal strings) although it lives in the console:
+// mouse and paste reports, terminal strings) although it lives outside term/:
 // every front end, the page and a script included, feeds it those same bytes.
 #pragma once
 
