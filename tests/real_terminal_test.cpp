@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <deque>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "keys/program_exit.h"
@@ -28,9 +30,9 @@ struct Step {
   TerminalIo::Size size_after{};  // the window's size after it (rows 0: unchanged)
 };
 
-Step bytes(std::string typed, microseconds later = {}) {
+Step bytes(std::string typed) {
   const auto n = static_cast<ssize_t>(typed.size());
-  return {"read", n, 0, std::move(typed), {}, POLLIN, later};
+  return {"read", n, 0, std::move(typed)};
 }
 Step read_fails(int error, TerminalEvents then = {}) { return {"read", -1, error, {}, then}; }
 Step read_ends() { return {"read", 0}; }
