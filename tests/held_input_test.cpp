@@ -80,5 +80,27 @@ TEST(HeldInput, KeepsTheFirstFourKibibytes) {
   }
 }
 
+// A pause of exactly the timeout is no pause (a read waiting that long would
+// still have had the key); one a moment longer is.
+TEST(HeldInput, APauseOfExactlyTheTimeoutIsNone) {
+  const milliseconds timeout(25);
+  const struct {
+    Clock::duration pause;
+    std::vector<std::string> reads;
+  } cases[] = {
+      {timeout - milliseconds(1), {"\x1b", "4"}},
+      {timeout - Clock::duration(1), {"\x1b", "4"}},
+      {timeout, {"\x1b", "4"}},
+      {timeout + Clock::duration(1), {"\x1b", "-", "4"}},
+      {timeout + milliseconds(1), {"\x1b", "-", "4"}},
+  };
+  for (const auto& c : cases) {
+    HeldInput held;
+    held.hold("\x1b", Clock::time_point{});
+    held.hold("4", Clock::time_point{} + c.pause);
+    EXPECT_EQ(give_all(held, timeout), c.reads) << c.pause.count();
+  }
+}
+
 }  // namespace
 }  // namespace veltrano

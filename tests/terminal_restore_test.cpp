@@ -20,6 +20,7 @@ namespace veltrano {
 namespace {
 
 constexpr char kReset[] = "<reset>";
+TerminalModes child_modes;  // the child's, as run_child prepared them
 
 struct Ending {
   int signal_number;           // 0: did not end by a signal (or not in time)
@@ -47,6 +48,7 @@ Ending run_child(Body body, const std::function<void(pid_t)>& meanwhile = {}) {
     dup2(slave, STDOUT_FILENO);
     TerminalModes modes{slave, before, before};
     cfmakeraw(&modes.program);
+    child_modes = modes;
     prepare_terminal_restore(modes, STDOUT_FILENO, kReset, "");
     tcsetattr(slave, TCSANOW, &modes.program);
     body();
@@ -300,6 +302,165 @@ TEST(TerminalRestore, ASignalDuringTheNormalRestoreWaitsForItsEnd) {
   EXPECT_TRUE(ending.output.size() >= reset.size() &&
               ending.output.compare(ending.output.size() - reset.size(), reset.size(), reset) == 0)
       << "the reset sent whole, last";
+}
+
+// In the child: `text` among what it sends to its terminal.
+void say(std::string_view text) {
+  if (write(STDOUT_FILENO, text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(9);
+}
+
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cflag == b.c_cflag;
+}
+
+// Every change of the terminal's modes named in what the child sends, as it
+// is made: {user} the user's, {raw} the program's, {counting} the user's with
+// Enter no longer made a line feed.
+int named_modes(int fd, int when, const termios* modes) {
+  if (same_modes(*modes, child_modes.user))
+    say("{user}");
+  else if (same_modes(*modes, child_modes.program))
+    say("{raw}");
+  else if (same_modes(*modes, TypedAhead::stops_translating(child_modes.user)))
+    say("{counting}");
+  else
+    say("{other}");
+  return tcsetattr(fd, when, modes);
+}
+
+// The restore prepared again with the modes named and the screen's own setup
+// shown as <enter>.
+void prepare_counted(const TerminalModes& modes = child_modes) {
+  child_modes = modes;
+  prepare_terminal_restore(modes, STDOUT_FILENO, kReset, "<enter>", named_modes);
+}
+
+// The events the next wait takes: each <resumed> a full redraw.
+void say_events() {
+  const TerminalEvents events = take_terminal_events();
+  if (events.resumed) say("<resumed>");
+  if (events.resized) say("<resized>");
+}
+
+// As a job control shell: each of the child's `stops` continued at once.
+std::function<void(pid_t)> continue_each_stop(int stops) {
+  return [stops](pid_t pid) {
+    for (int i = 0; i < stops; ++i) {
+      int status = 0;
+      if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) return;
+      kill(pid, SIGCONT);
+    }
+  };
+}
+
+// Each stop gives the terminal back once and each continue takes it again
+// once, with one redraw: the modes set and the session's strings written,
+// counted in the order they come. The child is a job of its own, which a stop
+// really stops.
+TEST(TerminalRestore, EachStopAndContinueChangesTheTerminalOnce) {
+  const struct {
+    const char* name;
+    void (*body)();
+    int stops;
+    const char* sent;
+  } cases[] = {
+      {"a stop while waiting, then the continue",
+       [] {
+         begin_waiting();
+         raise(SIGTSTP);
+         say_events();
+       },
+       1, "<reset>{user}{raw}<enter><resumed>"},
+      {"two stops",
+       [] {
+         begin_waiting();
+         raise(SIGTSTP);
+         say_events();
+         raise(SIGTSTP);
+         say_events();
+       },
+       2, "<reset>{user}{raw}<enter><resumed><reset>{user}{raw}<enter><resumed>"},
+      {"a stop during an update, taken at the wait",
+       [] {
+         raise(SIGTSTP);
+         say("<update>");
+         begin_waiting();
+         say_events();
+       },
+       1, "<update><reset>{user}{raw}<enter><resumed>"},
+      {"a stop and a continue during an update: the stop's own continue takes it",
+       [] {
+         raise(SIGTSTP);
+         raise(SIGCONT);
+         say("<update>");
+         begin_waiting();
+         say_events();
+         end_waiting();
+         begin_waiting();
+       },
+       1, "<update><reset>{user}{raw}<enter><resumed>"},
+      // Perhaps after a SIGSTOP, which no handler sees: the terminal may have
+      // been the shell's meanwhile.
+      {"a continue without a stop, while waiting",
+       [] {
+         begin_waiting();
+         raise(SIGCONT);
+         say_events();
+       },
+       0, "{raw}<enter><resumed>"},
+      {"a continue while the program runs, taken at the wait",
+       [] {
+         raise(SIGCONT);
+         say("<update>");
+         say_events();
+         begin_waiting();
+         say_events();
+       },
+       0, "<update>{raw}<enter><resumed>"},
+      {"a resize while waiting: the terminal left as it is",
+       [] {
+         begin_waiting();
+         raise(SIGWINCH);
+         say_events();
+       },
+       0, "<resized>"},
+  };
+  for (const auto& c : cases) {
+    const Ending ending = run_child(
+        [&c] {
+          setpgid(0, 0);
+          prepare_counted();
+          c.body();
+          end_waiting();
+          say_events();  // none left: each event redraws once
+        },
+        continue_each_stop(c.stops));
+    EXPECT_EQ(ending.exit_status, 0) << c.name;
+    EXPECT_EQ(ending.output, c.sent) << c.name;
+  }
+}
+
+// Taken at the start, a cooked terminal first stops making Enter a line feed,
+// so that the keys waiting are counted as what they are, then gets the
+// program's modes: nothing is flushed. Modes that keep Enter need one change.
+TEST(TerminalRestore, TakenAtTheStartTheModesChangeAsFewTimesAsCanBe) {
+  for (const bool enter_made_line_feed : {true, false}) {
+    const Ending ending = run_child([enter_made_line_feed] {
+      TerminalModes modes = child_modes;
+      if (!enter_made_line_feed) modes.user.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+      tcsetattr(STDIN_FILENO, TCSANOW, &modes.user);
+      prepare_counted(modes);
+      take_terminal();
+      termios now{};
+      tcgetattr(STDIN_FILENO, &now);
+      if (!same_modes(now, modes.program)) _exit(4);
+      restore_terminal(0);
+    });
+    EXPECT_EQ(ending.exit_status, 0) << enter_made_line_feed;
+    EXPECT_EQ(ending.output, enter_made_line_feed ? "{counting}{raw}<enter><reset>{user}"
+                                                  : "{raw}<enter><reset>{user}");
+  }
 }
 
 }  // namespace

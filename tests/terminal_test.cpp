@@ -686,5 +686,38 @@ TEST(TerminalBell, RingsBeforeTheNextWait) {
   EXPECT_EQ(tmux.wait_for_exit(), 0);
 }
 
+// Keys typed before the program takes the terminal, while it is still cooked,
+// are the user's keys, read as typed: the kernel made each Enter a line feed
+// and holds the lines (the last one unfinished), and no key is dropped. A
+// Ctrl-J typed once the program runs still ends no answer.
+TEST(TerminalTypedAhead, KeysTypedBeforeTheStartAreReadAsTyped) {
+  TmuxSession tmux("sh -c \"tmux wait-for typed; exec " + program() + "\"", 80, 25,
+                   "tmux-256color");
+  tmux.send("i Enter 3 .75 Enter 2 6 0 Enter 6");
+  const std::string pane = tmux.tmux("display -p '#{pane_tty}'");
+  const int tty = open(pane.substr(0, pane.find('\n')).c_str(), O_RDONLY | O_NOCTTY);
+  ASSERT_GE(tty, 0) << pane;
+  // The three whole lines, "i\n3.75\n260\n", held by the kernel: typed ahead.
+  int waiting = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ioctl(tty, FIONREAD, &waiting) == 0 && waiting < 11 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  close(tty);
+  ASSERT_EQ(waiting, 11);
+  tmux.tmux("wait-for -S typed");
+  expect_golden(tmux, "lap_time_from_speed_and_length");
+  tmux.send("Escape");
+  EXPECT_EQ(tmux.wait_for_exit(), 0);
+  EXPECT_TRUE(tmux.modes_restored());
+
+  TmuxSession later(program(), 80, 25, "tmux-256color");
+  ASSERT_TRUE(later.wait_for_text("FOR ENGLISH??"));
+  later.send("i C-j 1");
+  EXPECT_TRUE(later.wait_for_text("FOR ENGLISH?? i1"));
+  later.send("Enter Escape");
+  EXPECT_EQ(later.wait_for_exit(), 0);
+}
+
 }  // namespace
 }  // namespace veltrano

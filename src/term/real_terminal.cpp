@@ -1,16 +1,12 @@
 #include "term/real_terminal.h"
 
-#include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "keys/key.h"
 #include "keys/program_exit.h"
-#include "term/terminal_capabilities.h"
-#include "term/terminal_restore.h"
-#include "term/terminal_write.h"
 #include "term/terminfo.h"
 
 namespace veltrano {
@@ -23,10 +19,28 @@ namespace {
 // again after a key; a system call per key is saved.
 constexpr std::chrono::microseconds kJustEmptied{500};
 
+// Between the two the program waits for input: a stop, a continue or a resize
+// is taken at once (see begin_waiting).
+class Waiting {
+ public:
+  explicit Waiting(TerminalIo& io) : io_(io) { io_.begin_waiting(); }
+  ~Waiting() { io_.end_waiting(); }
+  Waiting(const Waiting&) = delete;
+  Waiting& operator=(const Waiting&) = delete;
+
+ private:
+  TerminalIo& io_;
+};
+
 }  // namespace
 
 RealTerminal::RealTerminal(bool utf8)
-    : utf8_(utf8), painter_(TerminalCapabilities::current(), utf8) {
+    : RealTerminal(system_terminal_io(), TerminalCapabilities::current(), keys_typed_ahead(),
+                   utf8) {}
+
+RealTerminal::RealTerminal(TerminalIo& io, TerminalCapabilities capabilities,
+                           TypedAhead typed_ahead, bool utf8)
+    : io_(io), utf8_(utf8), painter_(std::move(capabilities), utf8), typed_ahead_(typed_ahead) {
   bell_ = terminfo_string("bel");
   if (bell_.empty()) bell_.push_back('\a');  // appended: g++ 12 warns falsely on "\a" assigned
   take_size();
@@ -41,9 +55,8 @@ KeyDecoder RealTerminal::key_decoder() const {
 }
 
 void RealTerminal::take_size() {
-  winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    painter_.set_size(size.ws_row, size.ws_col);
+  if (const std::optional<TerminalIo::Size> size = io_.size()) {
+    painter_.set_size(size->rows, size->columns);
     return;
   }
   const int height = terminfo_number("lines");
@@ -53,7 +66,7 @@ void RealTerminal::take_size() {
 
 // Bells still to go out at the end go if the terminal takes them at once: a
 // stalled terminal must not keep the program from ending.
-RealTerminal::~RealTerminal() { write_within(STDOUT_FILENO, bells_, 0); }
+RealTerminal::~RealTerminal() { io_.write_now(bells_); }
 
 void RealTerminal::show(const Screen& now, const Screen* before) {
   output_.assign(bells_);
@@ -71,7 +84,7 @@ void RealTerminal::send_bells() {
 }
 
 // The terminal gone, the next read says so.
-void RealTerminal::send(std::string_view bytes) { write_all(STDOUT_FILENO, bytes); }
+void RealTerminal::send(std::string_view bytes) { io_.write(bytes); }
 
 InputRead RealTerminal::read(std::span<char> buffer,
                              std::optional<std::chrono::milliseconds> timeout) {
@@ -93,7 +106,7 @@ InputRead RealTerminal::read(std::span<char> buffer,
 }
 
 bool RealTerminal::take_events() {
-  const TerminalEvents events = take_terminal_events();
+  const TerminalEvents events = io_.take_events();
   if (events.resumed) painter_.forget();  // the screen was the user's meanwhile
   if (!events.resized && !events.resumed) return false;
   emptied_at_.reset();
@@ -106,23 +119,22 @@ bool RealTerminal::take_events() {
 }
 
 bool RealTerminal::just_emptied(std::optional<std::chrono::milliseconds> timeout) const {
-  return timeout && timeout->count() == 0 && emptied_at_ &&
-         std::chrono::steady_clock::now() - *emptied_at_ < kJustEmptied;
+  return timeout && timeout->count() == 0 && emptied_at_ && io_.now() - *emptied_at_ < kJustEmptied;
 }
 
 std::optional<InputRead> RealTerminal::wait_and_read(
     std::span<char> buffer, std::optional<std::chrono::milliseconds> timeout) {
-  const WaitingForInput waiting;
-  if (terminal_events_pending()) return std::nullopt;
+  const Waiting waiting(io_);
+  if (io_.events_pending()) return std::nullopt;
   // Keys typed one at a time: the read itself waits, one system call for both.
   if (!timeout) {
-    const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
-    if (n > 0) return took(buffer, n);
-    if (n < 0 && errno == EINTR) return std::nullopt;
-    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) throw ProgramExit{1};
+    const TerminalIo::Result n = io_.read(buffer);
+    if (n.value > 0) return took(buffer, static_cast<size_t>(n.value));
+    if (n.value < 0 && n.error == EINTR) return std::nullopt;
+    if (n.value == 0 || (n.error != EAGAIN && n.error != EWOULDBLOCK)) throw ProgramExit{1};
     // Cut short for an event, or a keyboard left non-blocking by another
     // program, which is waited on below.
-    if (terminal_events_pending()) return std::nullopt;
+    if (io_.events_pending()) return std::nullopt;
   }
   pollfd p{STDIN_FILENO, POLLIN, 0};
   timespec wait{};
@@ -131,31 +143,32 @@ std::optional<InputRead> RealTerminal::wait_and_read(
     wait.tv_nsec = static_cast<long>(timeout->count() % 1000) * 1'000'000;
   }
   const bool waits = !timeout || timeout->count() > 0;
-  const int ready =
-      waits ? poll_keyboard(p, timeout ? &wait : nullptr) : ::ppoll(&p, 1, &wait, nullptr);
-  if (ready < 0 && errno == EINTR) return std::nullopt;
-  if (ready < 0) throw ProgramExit{1};
-  if (ready == 0) return InputRead{InputRead::kNothing};
+  const TerminalIo::Result ready =
+      waits ? io_.wait(p, timeout ? &wait : nullptr) : io_.look(p, wait);
+  if (ready.value < 0 && ready.error == EINTR) return std::nullopt;
+  if (ready.value < 0) throw ProgramExit{1};
+  if (ready.value == 0) return InputRead{InputRead::kNothing};
   if ((p.revents & POLLNVAL) != 0) throw ProgramExit{1};
-  const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
-  if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return std::nullopt;
-  if (n <= 0) throw ProgramExit{1};  // the terminal hung up, or its input failed
-  return took(buffer, n);
+  const TerminalIo::Result n = io_.read(buffer);
+  if (n.value < 0 && (n.error == EINTR || n.error == EAGAIN || n.error == EWOULDBLOCK))
+    return std::nullopt;
+  if (n.value <= 0) throw ProgramExit{1};  // the terminal hung up, or its input failed
+  return took(buffer, static_cast<size_t>(n.value));
 }
 
-InputRead RealTerminal::took(std::span<char> buffer, ssize_t n) {
-  const size_t size = static_cast<size_t>(n);
-  if (size < buffer.size())
-    emptied_at_ = std::chrono::steady_clock::now();
+InputRead RealTerminal::took(std::span<char> buffer, size_t n) {
+  typed_ahead_.restore(buffer.first(n));
+  if (n < buffer.size())
+    emptied_at_ = io_.now();
   else
     emptied_at_.reset();
-  return InputRead{InputRead::kBytes, size};
+  return InputRead{InputRead::kBytes, n};
 }
 
 void RealTerminal::hold(std::string_view bytes) {
   // The one key that works while nothing can be shown, however much is held.
   if (bytes.find(static_cast<char>(kCtrlC)) != std::string_view::npos) throw ProgramExit{0};
-  held_.hold(bytes, std::chrono::steady_clock::now());
+  held_.hold(bytes, io_.now());
 }
 
 }  // namespace veltrano

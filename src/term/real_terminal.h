@@ -2,8 +2,6 @@
 // the difference from what the terminal shows, and its bytes read in bursts.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <optional>
 #include <string>
@@ -15,6 +13,9 @@
 #include "screen/screen.h"
 #include "term/held_input.h"
 #include "term/screen_painter.h"
+#include "term/terminal_capabilities.h"
+#include "term/terminal_io.h"
+#include "term/typed_ahead.h"
 
 namespace veltrano {
 
@@ -27,6 +28,10 @@ class RealTerminal : public Display, public ByteInput {
 
   // The terminal session must be running: its terminfo entry is drawn through.
   explicit RealTerminal(bool utf8);
+  // Through `io` with these capabilities; `typed_ahead`: the keys that came
+  // before the program took the terminal.
+  RealTerminal(TerminalIo& io, TerminalCapabilities capabilities, TypedAhead typed_ahead,
+               bool utf8);
   ~RealTerminal() override;
 
   // The key decoder with this terminal's own key strings added.
@@ -60,19 +65,21 @@ class RealTerminal : public Display, public ByteInput {
   std::optional<InputRead> wait_and_read(std::span<char> buffer,
                                          std::optional<std::chrono::milliseconds> timeout);
   // A burst of `n` bytes read into `buffer`; whether it emptied the input.
-  InputRead took(std::span<char> buffer, ssize_t n);
+  InputRead took(std::span<char> buffer, size_t n);
   // Keeps a burst that came while too small; Ctrl-C in it ends the program.
   void hold(std::string_view bytes);
 
+  TerminalIo& io_;
   bool utf8_;
   ScreenPainter painter_;
+  TypedAhead typed_ahead_;
   std::string output_;  // one update's bytes, kept to reuse its room
   std::string bell_;
   std::string bells_;  // rung since the last write: at most one per key of a burst
   HeldInput held_;     // typed while the terminal was too small
   // The last read emptied the input at that moment: a look for more keys
   // right after it needs no system call.
-  std::optional<std::chrono::steady_clock::time_point> emptied_at_;
+  std::optional<TerminalIo::Clock::time_point> emptied_at_;
 };
 
 }  // namespace veltrano

@@ -1,6 +1,7 @@
 #include "term/terminal_restore.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@ namespace {
 
 // Static because a signal handler can reach nothing else.
 TerminalModes modes;
+SetModes set_modes = ::tcsetattr;  // the stand-in a test counts with
+size_t typed_ahead = 0;            // bytes waiting when the terminal was first taken
 int output_fd = -1;
 char reset_bytes[1024];  // leave the alternate screen, show the cursor, ...
 size_t reset_length = 0;
@@ -105,12 +108,12 @@ void give_back(int wait_ms) {
   taken = 0;
   if (in_background()) return;
   write_within(output_fd, std::string_view(reset_bytes, reset_length), wait_ms);
-  ::tcsetattr(modes.fd, TCSANOW, &modes.user);
+  set_modes(modes.fd, TCSANOW, &modes.user);
 }
 
 void take() {
   if (in_background()) return;
-  ::tcsetattr(modes.fd, TCSANOW, &modes.program);
+  set_modes(modes.fd, TCSANOW, &modes.program);
   write_within(output_fd, std::string_view(enter_bytes, enter_length), 0);
   taken = 1;
 }
@@ -220,8 +223,10 @@ bool ignored(int signal_number) {
 }  // namespace
 
 void prepare_terminal_restore(const TerminalModes& terminal_modes, int fd, std::string_view reset,
-                              std::string_view enter) {
+                              std::string_view enter, SetModes set) {
   modes = terminal_modes;
+  set_modes = set;
+  typed_ahead = 0;
   output_fd = fd;
   reset_length = std::min(reset.size(), sizeof reset_bytes);
   std::memcpy(reset_bytes, reset.data(), reset_length);
@@ -264,8 +269,25 @@ void take_terminal() {
   // setting the terminal's modes from there would stop it.
   if (in_background() && !ignored(SIGTTOU) && stop_as(SIGTTOU)) taken_again = 1;
   taken = 0;
+  // A signal now waits until the program's modes are set: its handler would
+  // leave the modes between.
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &handled, &before);
+  // What is waiting came through the user's modes. Those that change keys on
+  // their way in are stopped first, so that whatever comes while the bytes
+  // are counted comes as typed; the program's modes (TCSANOW) then keep them.
+  typed_ahead = 0;
+  if (!in_background() && TypedAhead::translates(modes.user)) {
+    const termios counting = TypedAhead::stops_translating(modes.user);
+    int waiting = 0;
+    if (set_modes(modes.fd, TCSANOW, &counting) == 0 && ::ioctl(modes.fd, FIONREAD, &waiting) == 0)
+      typed_ahead = static_cast<size_t>(std::max(waiting, 0));
+  }
   take();
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
+
+TypedAhead keys_typed_ahead() { return TypedAhead(modes.user, typed_ahead); }
 
 void restore_terminal(int wait_ms) {
   if (!armed) return;

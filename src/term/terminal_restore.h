@@ -9,6 +9,8 @@
 
 #include <string_view>
 
+#include "term/typed_ahead.h"
+
 namespace veltrano {
 
 struct TerminalModes {
@@ -26,12 +28,20 @@ struct TerminalModes {
 // SIGWINCH is noted. A stop or a continue that comes during a screen update
 // is taken when the program next waits for input (see `begin_waiting`), so
 // the terminal is never given back in the middle of one. The caller is taken
-// to have set the program's modes, or to call `take_terminal`.
+// to have set the program's modes, or to call `take_terminal`. The modes are
+// set through `set_modes`: tcsetattr(), or a test's stand-in that counts (it
+// is called from the handlers).
+using SetModes = int (*)(int fd, int when, const termios* modes);
 void prepare_terminal_restore(const TerminalModes& modes, int output_fd,
-                              std::string_view reset_bytes, std::string_view enter_bytes);
+                              std::string_view reset_bytes, std::string_view enter_bytes,
+                              SetModes set_modes = ::tcsetattr);
 // Sets the program's modes and takes the screen; started in the background,
-// it first stops until brought to the foreground.
+// it first stops until brought to the foreground. Nothing typed is dropped:
+// the keys already waiting, read through the user's modes, are counted
+// first (see `keys_typed_ahead`).
 void take_terminal();
+// The keys that were waiting when `take_terminal` set the program's modes.
+TypedAhead keys_typed_ahead();
 // The normal way out: the terminal given back (waiting at most `wait_ms` for
 // output that does not go through); the handlers then only end the program as
 // the signal would.
