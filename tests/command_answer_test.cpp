@@ -110,13 +110,15 @@ TEST(CommandAnswer, TableRowsAsTheTablePageShowsThem) {
             "  %-7200.00    ----  %7200.00  %3600.00  %2400.00  %1800.00  %1440.00  %1200.00\n"
             " %1028.57\n"
             "                     AVERAGE LAP SPEED. mph\n");
-  EXPECT_EQ(answer({"--metric", "--table", "--lap", "45", "--length", ".75"}).text,
-            "      Speed displayed is kph  Times are in seconds\n"
-            "\n"
-            "                     LAP TIME, seconds\n"
-            "   45.00   45.00   45.00   45.00   45.00   45.00   45.00   45.00   45.00\n"
-            "   60.00   60.00   60.00   60.00   60.00   60.00   60.00   60.00   60.00\n"
-            "                     AVERAGE LAP SPEED. kph\n");
+  EXPECT_EQ(
+      answer({"--metric", "--table", "--lap", "45", "--length", ".75", "--increment", "-1e-9"})
+          .text,  // an increment too small to move the lap time: nine equal columns
+      "      Speed displayed is kph  Times are in seconds\n"
+      "\n"
+      "                     LAP TIME, seconds\n"
+      "   45.00   45.00   45.00   45.00   45.00   45.00   45.00   45.00   45.00\n"
+      "   60.00   60.00   60.00   60.00   60.00   60.00   60.00   60.00   60.00\n"
+      "                     AVERAGE LAP SPEED. kph\n");
 }
 
 // Every CSV field a number a spreadsheet adds: the lap time in seconds, the
@@ -179,10 +181,12 @@ TEST(CommandAnswer, AResultBeyondTheSinglesIsRefused) {
             "--lap and --length give an average speed beyond the single-precision range");
   EXPECT_EQ(answer({"--csv", "--lap", "3e38", "--speed", "3e38"}).problem,
             "--lap and --speed give a track length beyond the single-precision range");
-  EXPECT_EQ(answer({"--table", "--speed", "21e-30", "--length", "33e37"}).problem,
-            "--speed and --length give a lap time beyond the single-precision range");
+  EXPECT_EQ(
+      answer({"--table", "--speed", "21e-30", "--length", "33e37", "--increment", "1"}).problem,
+      "--speed and --length give a lap time beyond the single-precision range");
   // The table does not need the speed, so a speed beyond the range stops nothing.
-  EXPECT_EQ(answer({"--table", "--lap", "1e-30", "--length", "3e38"}).problem, "");
+  EXPECT_EQ(answer({"--table", "--lap", "1e-30", "--length", "3e38", "--increment", "1"}).problem,
+            "");
 }
 
 // The log, answered whole and cut at every byte: the same rows and refusals.

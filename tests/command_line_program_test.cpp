@@ -38,6 +38,16 @@ TEST(CommandLineProgram, AnswersAndRefusals) {
        "   TRACK LENGTH = 0.750 miles\n   LAP TIME INC = 0.00 seconds\n",
        ""},
       {"--csv --speed 60 --length 0.75", "", 0, header + "45,60.00,0.750\n", ""},
+      // Seconds that reach 60 only when stored are the next minute, as the
+      // seconds typed alone give it.
+      {"--lap 1:59.999999999 --length 0.75", "", 0,
+       "       LAP TIME =  2:00.0\n  AVERAGE SPEED =  22.50 mph\n"
+       "   TRACK LENGTH = 0.750 miles\n   LAP TIME INC = 0.00 seconds\n",
+       ""},
+      {"--csv --lap 1:59.999999999 --length 0.75", "", 0, header + "120,22.50,0.750\n", ""},
+      {"--csv --lap 119.999999999 --length 0.75", "", 0, header + "120,22.50,0.750\n", ""},
+      {"--lap 1:60 --length 0.75", "", 2, "",
+       "veltrano: --lap '1:60' has seconds outside 0 to under 60\n"},
       {"--lap abc --length 1", "", 2, "", "veltrano: --lap 'abc' is not a number\n"},
       {"--lap 45", "", 2, "", "veltrano: give two of --lap, --speed and --length\n" + hint},
       {"--speed 21e-30 --length 33e37", "", 2, "",
