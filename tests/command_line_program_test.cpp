@@ -138,7 +138,8 @@ TEST(CommandLineProgram, TheManualsExamplesPrintWhatItSays) {
     std::string block;
     for (size_t i = at + 5; i < end + 1; ++i) {
       if (examples[i] == '\\' && i + 1 < end + 1) {
-        block += examples[i + 1] == 'e' ? '\\' : examples[i + 1];  // \e and \- as typed
+        // \e and \- as typed; \& (which keeps a line's "." from being a request) is nothing.
+        if (examples[i + 1] != '&') block += examples[i + 1] == 'e' ? '\\' : examples[i + 1];
         ++i;
       } else {
         block += examples[i];
@@ -162,8 +163,8 @@ TEST(CommandLineProgram, TheManualsExamplesPrintWhatItSays) {
       EXPECT_EQ(run.output, blocks[i + 1]) << blocks[i];
     }
   }
-  EXPECT_EQ(commands, 6);
-  EXPECT_EQ(checked, 5);
+  EXPECT_EQ(commands, 7);
+  EXPECT_EQ(checked, 6);
 }
 
 // The CSV answers read back by Python's csv module, a reader that shares no code
