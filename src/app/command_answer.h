@@ -27,7 +27,7 @@ Answer answer_values(const AnswerRequest& request);
 
 // A log of lap times, one a line, answered a line at a time: each lap time
 // with the speed or the length given works out the third, as key 6 does, and
-// gives a CSV row as the value answer's. Memory stays the same however long the log or its lines.
+// gives a CSV row. Memory stays the same however long the log or its lines.
 class LapTimeLog {
  public:
   // The longest first field a line may have: the longest typed answer.

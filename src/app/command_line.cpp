@@ -37,9 +37,9 @@ constexpr std::string_view kUsage =
     "  --lap TIME     lap time, seconds (65.3) or minutes and seconds (1:05.3)\n"
     "  --speed S, --length L, and --increment I (seconds) for the table\n"
     "  --table        the table page's rows: nine lap times I apart, their speeds\n"
-    "  --csv          numbers for a spreadsheet, after a header naming the units\n"
-    "                 (seconds); with only --length or --speed, a row for each lap\n"
-    "                 time on standard input (the first field of each line)\n"
+    "  --csv          numbers for a spreadsheet (lap times in seconds) under a\n"
+    "                 header naming the units; with only --length or --speed, a row\n"
+    "                 for each lap time on standard input (its line's first field)\n"
     "Values are read as typed answers are (1.5, 2E3, &H10); 0 counts as not given.\n"
     "The manual: man veltrano\n";
 
