@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/table_page.h"
+#include "calc/lap_table.h"
+#include "calc/missing_value.h"
 #include "support/screen_after.h"
 
 namespace veltrano {
@@ -408,6 +411,41 @@ TEST(CommandAnswerProperty, ValuePanelRowsAreTheHeadlessScreens) {
   EXPECT_GT(refused, 5);  // results beyond the singles were met, and refused alike
 }
 
+// The table's CSV against the table the page shows for the same values: each
+// speed the screen's field text as a plain number (empty where the page shows
+// its marker), each time the table's time to seven significant digits.
+void expect_table_csv(std::vector<std::string> arguments, bool work_out, const std::string& name) {
+  CalculatorState state = command_line(arguments).answer.values;
+  if (work_out) calculate_missing_value(state);
+  const LapTable table = make_lap_table(state);
+  arguments.push_back("--csv");
+  const std::string csv = answer(arguments).text;
+  size_t at = csv.find('\n') + 1;
+  for (size_t column = 0; column < table.times.size(); ++column) {
+    const size_t end = csv.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << name;
+    const std::vector<std::string> fields = csv_fields(csv.substr(at, end - at + 1));
+    at = end + 1;
+    ASSERT_EQ(fields.size(), 2u) << name;
+    const float time = table.times[column], speed = table.speeds[column];
+    if (!std::isfinite(speed)) {
+      EXPECT_EQ(fields[1], "") << name;
+    } else {
+      expect_screens_digits(fields[1], table_field_text(speed, static_cast<int>(column)), name);
+    }
+    if (!std::isfinite(time)) {
+      EXPECT_EQ(fields[0], "") << name;
+      continue;
+    }
+    EXPECT_EQ(fields[0].find_first_of(": "), std::string::npos) << fields[0];
+    const double magnitude = std::fabs(static_cast<double>(time));
+    const double unit = magnitude == 0 ? 0 : std::pow(10.0, std::floor(std::log10(magnitude)) - 6);
+    EXPECT_LE(std::fabs(std::stod(fields[0]) - time), unit / 2 * 1.000001)
+        << fields[0] << " for " << time << " in " << name;
+  }
+  EXPECT_EQ(at, csv.size()) << name;
+}
+
 TEST(CommandAnswerProperty, TableRowsAreTheHeadlessTablePages) {
   std::mt19937 random(2121);
   int shown = 0;
@@ -436,6 +474,7 @@ TEST(CommandAnswerProperty, TableRowsAreTheHeadlessTablePages) {
               std::string(static_cast<size_t>(13 - count_rows), '\n'))
         << name;
     EXPECT_EQ(rows(screen, 9, 9), "\n") << name;
+    expect_table_csv(given.arguments, !work_out.empty(), name);
   }
   EXPECT_GT(shown, 900);
 }
