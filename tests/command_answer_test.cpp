@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/table_page.h"
+#include "calc/lap_table.h"
+#include "calc/missing_value.h"
 #include "support/screen_after.h"
 
 namespace veltrano {
@@ -109,33 +113,67 @@ TEST(CommandAnswer, TableRowsAsTheTablePageShowsThem) {
             "  %-7200.00    ----  %7200.00  %3600.00  %2400.00  %1800.00  %1440.00  %1200.00\n"
             " %1028.57\n"
             "                     AVERAGE LAP SPEED. mph\n");
-  EXPECT_EQ(answer({"--metric", "--table", "--lap", "45", "--length", ".75"}).text,
-            "      Speed displayed is kph  Times are in seconds\n"
-            "\n"
-            "                     LAP TIME, seconds\n"
-            "   45.00   45.00   45.00   45.00   45.00   45.00   45.00   45.00   45.00\n"
-            "   60.00   60.00   60.00   60.00   60.00   60.00   60.00   60.00   60.00\n"
-            "                     AVERAGE LAP SPEED. kph\n");
+  EXPECT_EQ(
+      answer({"--metric", "--table", "--lap", "45", "--length", ".75", "--increment", "-1e-9"})
+          .text,  // an increment too small to move the lap time: nine equal columns
+      "      Speed displayed is kph  Times are in seconds\n"
+      "\n"
+      "                     LAP TIME, seconds\n"
+      "   45.00   45.00   45.00   45.00   45.00   45.00   45.00   45.00   45.00\n"
+      "   60.00   60.00   60.00   60.00   60.00   60.00   60.00   60.00   60.00\n"
+      "                     AVERAGE LAP SPEED. kph\n");
 }
 
-TEST(CommandAnswer, CsvTextsAreTheScreensTrimmed) {
+// Every CSV field a number a spreadsheet adds: the lap time in seconds, the
+// speed and the length with the screen's decimals, never "%", "----" or m:ss.
+TEST(CommandAnswer, CsvFieldsArePlainNumbers) {
+  const std::string english = "lap time (s),average speed (mph),track length (miles)\n";
+  const std::string metric = "lap time (s),average speed (kph),track length (kilometers)\n";
+  const std::string english_table = "lap time (s),average speed (mph)\n";
   struct Case {
     std::vector<std::string> arguments;
-    const char* text;
+    std::string text;
   };
   const Case cases[] = {
-      {{"--csv", "--speed", "60", "--length", "0.75"},
-       "lap time,average speed (mph),track length (miles)\n0:45.0,60.00,0.750\n"},
-      {{"--metric", "--csv", "--lap", "48", "--length", "12.5"},
-       "lap time,average speed (kph),track length (kilometers)\n0:48.0,937.50,%12.500\n"},
-      {{"--csv", "--speed", "1E7", "--length", "1"},  // the exponent form keeps its blank
-       "lap time,average speed (mph),track length (miles)\n0:00.0,% 10.00E+06,1.000\n"},
+      {{"--csv", "--speed", "60", "--length", "0.75"}, english + "45,60.00,0.750\n"},
+      {{"--csv", "--lap", "45.321", "--length", "0.75"},  // seven digits: not 45.32099915
+       english + "45.321,59.58,0.750\n"},
+      {{"--csv", "--lap", "1:05.3", "--length", "0.75"}, english + "65.3,41.35,0.750\n"},
+      {{"--metric", "--csv", "--lap", "48", "--length", "12.5"},  // "%12.500" on the screen
+       metric + "48,937.50,12.500\n"},
+      {{"--csv", "--speed", "1E7", "--length", "1"},  // "% 10.00E+06" on the screen
+       english + ".00036,10000000.00,1.000\n"},
+      {{"--csv", "--lap", "45", "--speed", "-60"},  // "-.750" on the screen
+       english + "45,-60.00,-0.750\n"},
+      {{"--csv", "--lap", "3000000", "--length", "1"},  // "50000:00.0" on the screen
+       english + "3000000,0.00,1.000\n"},
+      {{"--csv", "--lap", "1E7", "--length", "1"}, english + "1E+07,0.00,1.000\n"},
+      {{"--csv", "--lap", "0.5", "--speed", "3e38"},  // too big for the field: in full
+       english + ".5,300000000549775600000000000000000000000.00,"
+                 "41666665070429840000000000000000000.000\n"},
+      {{"--csv", "--table", "--lap", "45", "--length", ".75", "--increment", ".5"},
+       english_table +
+           "43.5,62.07\n44,61.36\n44.5,60.67\n45,60.00\n45.5,59.34\n46,58.70\n46.5,58.06\n"
+           "47,57.45\n47.5,56.84\n"},
+      {{"--metric", "--csv", "--table", "--lap", "45.3", "--length", ".75", "--increment", ".1"},
+       "lap time (s),average speed (kph)\n"
+       "44.9,60.13\n45,60.00\n45.1,59.87\n45.2,59.73\n45.3,59.60\n45.4,59.47\n45.5,59.34\n"
+       "45.6,59.21\n45.7,59.08\n"},
+      // A time of 0 has no speed: an empty field, where the screen shows "----"; the
+      // speeds the screen marks with "%" are in full.
       {{"--csv", "--table", "--lap", "1", "--length", "1", "--increment", "0.5"},
-       "lap time (seconds),average speed (mph)\n"
-       "-0.50,%-7200.00\n0.00,----\n0.50,%7200.00\n1.00,%3600.00\n1.50,%2400.00\n"
-       "2.00,%1800.00\n2.50,%1440.00\n3.00,%1200.00\n3.50,%1028.57\n"},
+       english_table +
+           "-.5,-7200.00\n0,\n.5,7200.00\n1,3600.00\n1.5,2400.00\n2,1800.00\n2.5,1440.00\n"
+           "3,1200.00\n3.5,1028.57\n"},
+      // Times beyond the singles: empty fields too; their speeds are 0.
+      {{"--csv", "--table", "--lap", "45", "--length", "1", "--increment", "3e38"},
+       english_table + ",0.00\n,0.00\n,0.00\n,0.00\n,0.00\n,0.00\n,0.00\n,0.00\n,0.00\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(answer(c.arguments).text, c.text) << c.arguments[1];
+  for (const Case& c : cases) {
+    std::string name;
+    for (const std::string& a : c.arguments) name += a + " ";
+    EXPECT_EQ(answer(c.arguments).text, c.text) << name;
+  }
 }
 
 TEST(CommandAnswer, AResultBeyondTheSinglesIsRefused) {
@@ -146,10 +184,12 @@ TEST(CommandAnswer, AResultBeyondTheSinglesIsRefused) {
             "--lap and --length give an average speed beyond the single-precision range");
   EXPECT_EQ(answer({"--csv", "--lap", "3e38", "--speed", "3e38"}).problem,
             "--lap and --speed give a track length beyond the single-precision range");
-  EXPECT_EQ(answer({"--table", "--speed", "21e-30", "--length", "33e37"}).problem,
-            "--speed and --length give a lap time beyond the single-precision range");
+  EXPECT_EQ(
+      answer({"--table", "--speed", "21e-30", "--length", "33e37", "--increment", "1"}).problem,
+      "--speed and --length give a lap time beyond the single-precision range");
   // The table does not need the speed, so a speed beyond the range stops nothing.
-  EXPECT_EQ(answer({"--table", "--lap", "1e-30", "--length", "3e38"}).problem, "");
+  EXPECT_EQ(answer({"--table", "--lap", "1e-30", "--length", "3e38", "--increment", "1"}).problem,
+            "");
 }
 
 // The log, answered whole and cut at every byte: the same rows and refusals.
@@ -177,7 +217,7 @@ CalculatorState track(float length, int16_t unit_system = kEnglish) {
 }
 
 TEST(CommandAnswer, LogOfLapTimes) {
-  const std::string header = "lap time,average speed (mph),track length (miles)\n";
+  const std::string header = "lap time (s),average speed (mph),track length (miles)\n";
   struct Case {
     std::string log;
     std::string rows;
@@ -185,33 +225,32 @@ TEST(CommandAnswer, LogOfLapTimes) {
   };
   const Case cases[] = {
       {"", "", ""},
-      {"45\n", "0:45.0,60.00,0.750\n", ""},
-      {"45", "0:45.0,60.00,0.750\n", ""},       // the last line needs no line end
-      {"lap,sector 1\n45,12.1\n1:05.3,19.9\n",  // a header, then the first fields
-       "0:45.0,60.00,0.750\n1:05.3,41.35,0.750\n", ""},
-      {"\n  \nlap\n45\n", "0:45.0,60.00,0.750\n", ""},  // blank lines before the header
-      {"45\r\n50\r\n", "0:45.0,60.00,0.750\n0:50.0,54.00,0.750\n", ""},  // CRLF
-      {" 45 ,x\n", "0:45.0,60.00,0.750\n", ""},
-      {"45\nlap\n50\n", "0:45.0,60.00,0.750\n0:50.0,54.00,0.750\n",
+      {"45\n", "45,60.00,0.750\n", ""},
+      {"45", "45,60.00,0.750\n", ""},         // the last line needs no line end
+      {"lap,sector 1\n45,12.1\n65.3,19.9\n",  // a header, then the first fields
+       "45,60.00,0.750\n65.3,41.35,0.750\n", ""},
+      {"\n  \nlap\n45\n", "45,60.00,0.750\n", ""},               // blank lines before the header
+      {"45\r\n50\r\n", "45,60.00,0.750\n50,54.00,0.750\n", ""},  // CRLF
+      {" 45 ,x\n", "45,60.00,0.750\n", ""},
+      {"45\nlap\n50\n", "45,60.00,0.750\n50,54.00,0.750\n",
        "veltrano: line 2: 'lap' is not a number\n"},  // only a first line is a header
       {"lap\nlap\n", "", "veltrano: line 2: 'lap' is not a number\n"},
-      {"45\n\n0\n1:05.3\n1e-40\n1:75\n&H-1\n", "0:45.0,60.00,0.750\n1:05.3,41.35,0.750\n",
+      {"45\n\n0\n1:05.3\n1e-40\n1:75\n&H-1\n", "45,60.00,0.750\n65.3,41.35,0.750\n",
        "veltrano: line 3: '0' is a lap time of 0, which counts as not given\n"
        "veltrano: line 5: '1e-40' gives an average speed beyond the single-precision range\n"
        "veltrano: line 6: '1:75' has seconds outside 0 to under 60\n"
        "veltrano: line 7: '&H-1' is out of range (Overflow)\n"},
       {",45\n", "", "veltrano: line 1: '' is a lap time of 0, which counts as not given\n"},
-      {"45\n" + std::string(255, ' ') + "50\n", "0:45.0,60.00,0.750\n",
+      {"45\n" + std::string(255, ' ') + "50\n", "45,60.00,0.750\n",
        "veltrano: line 2: '" + std::string(40, ' ') + "...' is longer than 255 characters\n"},
-      {"45\n" + std::string(253, ' ') + "50\n", "0:45.0,60.00,0.750\n0:50.0,54.00,0.750\n",
+      {"45\n" + std::string(253, ' ') + "50\n", "45,60.00,0.750\n50,54.00,0.750\n",
        ""},  // 255 characters are still an answer
-      {"45\n50" + std::string(100'000, 'x') + "\n1:00\n",
-       "0:45.0,60.00,0.750\n1:00.0,45.00,0.750\n",
+      {"45\n50" + std::string(100'000, 'x') + "\n1:00\n", "45,60.00,0.750\n60,45.00,0.750\n",
        "veltrano: line 2: '50" + std::string(38, 'x') + "...' is longer than 255 characters\n"},
-      {"45\n" + std::string(255, '1') + "\rx\n", "0:45.0,60.00,0.750\n",  // not a CRLF
+      {"45\n" + std::string(255, '1') + "\rx\n", "45,60.00,0.750\n",  // not a CRLF
        "veltrano: line 2: '" + std::string(40, '1') + "...' is longer than 255 characters\n"},
-      {"45\n\x1b[2J\n", "0:45.0,60.00,0.750\n", "veltrano: line 2: '\\x1b[2J' is not a number\n"},
-      {std::string("45\n4\0005\n", 6), "0:45.0,60.00,0.750\n",
+      {"45\n\x1b[2J\n", "45,60.00,0.750\n", "veltrano: line 2: '\\x1b[2J' is not a number\n"},
+      {std::string("45\n4\0005\n", 6), "45,60.00,0.750\n",
        "veltrano: line 2: '4\\x005' is not a number\n"},
   };
   for (const Case& c : cases) {
@@ -229,8 +268,8 @@ TEST(CommandAnswer, LogWithASpeedWorksOutTheLength) {
   values.unit_system = kMetric;
   values.average_speed = 90.0f;
   EXPECT_EQ(answer_log(values, "48\n1:12\n", 100).rows,
-            "lap time,average speed (kph),track length (kilometers)\n"
-            "0:48.0,90.00,1.200\n1:12.0,90.00,1.800\n");
+            "lap time (s),average speed (kph),track length (kilometers)\n"
+            "48,90.00,1.200\n72,90.00,1.800\n");
 }
 
 // ---------------------------------------------------------------------------
@@ -285,6 +324,55 @@ Given random_given(std::mt19937& random, int count) {
   return given;
 }
 
+// The fields of one CSV line ended by "\n".
+std::vector<std::string> csv_fields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  for (const char c : line.substr(0, line.find('\n'))) {
+    if (c == ',')
+      fields.emplace_back();
+    else
+      fields.back() += c;
+  }
+  return fields;
+}
+
+// A CSV number against the field text the screen shows for the same value: the
+// same digits without blanks or "%", a "0" before a bare point; against the
+// screen's exponent form, the same value to the mantissa's last digit.
+void expect_screens_digits(const std::string& csv, std::string screen, const std::string& name) {
+  EXPECT_EQ(csv.find_first_not_of("-0123456789."), std::string::npos) << csv << " for " << name;
+  screen.erase(0, screen.find_first_not_of(" %"));
+  if (const size_t e = screen.find('E'); e != std::string::npos) {
+    const double mantissa = std::stod(screen.substr(0, e));
+    const double value = mantissa * std::pow(10.0, std::stoi(screen.substr(e + 1)));
+    const size_t point = screen.find('.');
+    const double unit =
+        std::pow(10.0, std::stoi(screen.substr(e + 1)) - static_cast<int>(e - point - 1));
+    EXPECT_LE(std::fabs(std::stod(csv) - value), unit / 2 * 1.0001) << csv << " for " << screen;
+    return;
+  }
+  if (screen.starts_with("-.")) screen = "-0" + screen.substr(1);
+  if (screen.starts_with(".")) screen = "0" + screen;
+  EXPECT_EQ(csv, screen) << name;
+}
+
+// A CSV lap time in seconds against the screen's m:ss.s of the same time: the
+// same time to the tenth the screen rounds to.
+void expect_lap_time_near(const std::string& csv, const std::string& screen,
+                          const std::string& name) {
+  EXPECT_EQ(csv.find(':'), std::string::npos) << csv;
+  const size_t colon = screen.find(':');
+  ASSERT_NE(colon, std::string::npos) << screen;
+  const bool negative = screen.find('-') < colon;
+  std::string minutes = screen.substr(0, colon);
+  minutes.erase(0, minutes.find_first_not_of(" -"));
+  const double shown = std::stod(minutes) * 60 + std::stod(screen.substr(colon + 1));
+  const double seconds = std::stod(csv);
+  EXPECT_LE(std::fabs(std::fabs(seconds) - shown), 0.05 + std::fabs(seconds) * 1e-6)
+      << csv << " for " << screen << " in " << name;
+  EXPECT_TRUE(seconds <= 0.0 || !negative) << csv << " for " << screen;
+}
+
 TEST(CommandAnswerProperty, ValuePanelRowsAreTheHeadlessScreens) {
   std::mt19937 random(21);
   int shown = 0, refused = 0;
@@ -302,7 +390,7 @@ TEST(CommandAnswerProperty, ValuePanelRowsAreTheHeadlessScreens) {
       ++refused;
       EXPECT_EQ(screen.row_text(10).rfind("  RESULT OUT OF RANGE", 0), 0u) << name;
     }
-    // The CSV fields are the screen's texts between label and unit.
+    // The CSV fields are the screen's numbers between label and unit, as plain numbers.
     given.arguments.push_back("--csv");
     const Answer csv = answer(given.arguments);
     if (!got.problem.empty()) {
@@ -313,17 +401,49 @@ TEST(CommandAnswerProperty, ValuePanelRowsAreTheHeadlessScreens) {
     const std::string row6 = without_trailing_blanks(screen.row_text(6));
     const std::string row7 = without_trailing_blanks(screen.row_text(7));
     const size_t speed_unit = row6.rfind(' '), length_unit = row7.rfind(' ');
-    const auto trim = [](std::string text) {
-      text.erase(0, text.find_first_not_of(' '));
-      return text;
-    };
-    const std::string fields = trim(row5.substr(18)) + "," +
-                               trim(row6.substr(18, speed_unit - 18)) + "," +
-                               trim(row7.substr(18, length_unit - 18));
-    EXPECT_EQ(csv.text.substr(csv.text.find('\n') + 1), fields + "\n") << name;
+    const std::vector<std::string> fields = csv_fields(csv.text.substr(csv.text.find('\n') + 1));
+    ASSERT_EQ(fields.size(), 3u) << csv.text;
+    expect_lap_time_near(fields[0], row5.substr(18), name);
+    expect_screens_digits(fields[1], row6.substr(18, speed_unit - 18), name);
+    expect_screens_digits(fields[2], row7.substr(18, length_unit - 18), name);
   }
   EXPECT_GT(shown, 1000);
   EXPECT_GT(refused, 5);  // results beyond the singles were met, and refused alike
+}
+
+// The table's CSV against the table the page shows for the same values: each
+// speed the screen's field text as a plain number (empty where the page shows
+// its marker), each time the table's time to seven significant digits.
+void expect_table_csv(std::vector<std::string> arguments, bool work_out, const std::string& name) {
+  CalculatorState state = command_line(arguments).answer.values;
+  if (work_out) calculate_missing_value(state);
+  const LapTable table = make_lap_table(state);
+  arguments.push_back("--csv");
+  const std::string csv = answer(arguments).text;
+  size_t at = csv.find('\n') + 1;
+  for (size_t column = 0; column < table.times.size(); ++column) {
+    const size_t end = csv.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << name;
+    const std::vector<std::string> fields = csv_fields(csv.substr(at, end - at + 1));
+    at = end + 1;
+    ASSERT_EQ(fields.size(), 2u) << name;
+    const float time = table.times[column], speed = table.speeds[column];
+    if (!std::isfinite(speed)) {
+      EXPECT_EQ(fields[1], "") << name;
+    } else {
+      expect_screens_digits(fields[1], table_field_text(speed, static_cast<int>(column)), name);
+    }
+    if (!std::isfinite(time)) {
+      EXPECT_EQ(fields[0], "") << name;
+      continue;
+    }
+    EXPECT_EQ(fields[0].find_first_of(": "), std::string::npos) << fields[0];
+    const double magnitude = std::fabs(static_cast<double>(time));
+    const double unit = magnitude == 0 ? 0 : std::pow(10.0, std::floor(std::log10(magnitude)) - 6);
+    EXPECT_LE(std::fabs(std::stod(fields[0]) - time), unit / 2 * 1.000001)
+        << fields[0] << " for " << time << " in " << name;
+  }
+  EXPECT_EQ(at, csv.size()) << name;
 }
 
 TEST(CommandAnswerProperty, TableRowsAreTheHeadlessTablePages) {
@@ -354,6 +474,7 @@ TEST(CommandAnswerProperty, TableRowsAreTheHeadlessTablePages) {
               std::string(static_cast<size_t>(13 - count_rows), '\n'))
         << name;
     EXPECT_EQ(rows(screen, 9, 9), "\n") << name;
+    expect_table_csv(given.arguments, !work_out.empty(), name);
   }
   EXPECT_GT(shown, 900);
 }
@@ -382,10 +503,13 @@ TEST(CommandAnswerProperty, LogOfTenThousandLapTimes) {
     const Screen screen = screen_after("m\r30.75\r1" + lap_time + "\r6");
     const std::string lap_row = without_trailing_blanks(screen.row_text(5));
     const std::string speed_row = without_trailing_blanks(screen.row_text(6));
-    std::string lap = lap_row.substr(18), speed = speed_row.substr(18, speed_row.size() - 18 - 4);
-    lap.erase(0, lap.find_first_not_of(' '));
-    speed.erase(0, speed.find_first_not_of(' '));
-    ASSERT_EQ(row, lap + "," + speed + ",0.750") << lap_time;
+    const std::vector<std::string> fields = csv_fields(row);
+    ASSERT_EQ(fields.size(), 3u) << row;
+    expect_lap_time_near(fields[0], lap_row.substr(18), lap_time);
+    expect_screens_digits(fields[1], speed_row.substr(18, speed_row.size() - 18 - 4), lap_time);
+    ASSERT_EQ(fields[2], "0.750") << lap_time;
+    // The lap time as typed, to its seven digits: 45.321 stays 45.321.
+    ASSERT_EQ(std::stod(fields[0]), std::stod(lap_time)) << row;
   }
   EXPECT_EQ(at, got.rows.size());  // and no row more
 }

@@ -31,23 +31,32 @@ TEST(CommandLineProgram, AnswersAndRefusals) {
     std::string errors;
   };
   const std::string hint = "Try 'veltrano --help' for more information.\n";
-  const std::string header = "lap time,average speed (mph),track length (miles)\n";
+  const std::string header = "lap time (s),average speed (mph),track length (miles)\n";
   const Case cases[] = {
       {"--lap 45 --length 0.75", "", 0,
        "       LAP TIME =  0:45.0\n  AVERAGE SPEED =  60.00 mph\n"
        "   TRACK LENGTH = 0.750 miles\n   LAP TIME INC = 0.00 seconds\n",
        ""},
-      {"--csv --speed 60 --length 0.75", "", 0, header + "0:45.0,60.00,0.750\n", ""},
+      {"--csv --speed 60 --length 0.75", "", 0, header + "45,60.00,0.750\n", ""},
+      // Seconds that reach 60 only when stored are the next minute, as the
+      // seconds typed alone give it.
+      {"--lap 1:59.999999999 --length 0.75", "", 0,
+       "       LAP TIME =  2:00.0\n  AVERAGE SPEED =  22.50 mph\n"
+       "   TRACK LENGTH = 0.750 miles\n   LAP TIME INC = 0.00 seconds\n",
+       ""},
+      {"--csv --lap 1:59.999999999 --length 0.75", "", 0, header + "120,22.50,0.750\n", ""},
+      {"--csv --lap 119.999999999 --length 0.75", "", 0, header + "120,22.50,0.750\n", ""},
+      {"--lap 1:60 --length 0.75", "", 2, "",
+       "veltrano: --lap '1:60' has seconds outside 0 to under 60\n"},
       {"--lap abc --length 1", "", 2, "", "veltrano: --lap 'abc' is not a number\n"},
       {"--lap 45", "", 2, "", "veltrano: give two of --lap, --speed and --length\n" + hint},
       {"--speed 21e-30 --length 33e37", "", 2, "",
        "veltrano: --speed and --length give a lap time beyond the single-precision range\n"},
       // A log: standard input is read only when one value is given.
-      {"--csv --length 0.75", "lap\n45\nx\n50\n", 2,
-       header + "0:45.0,60.00,0.750\n0:50.0,54.00,0.750\n",
+      {"--csv --length 0.75", "lap\n45\nx\n50\n", 2, header + "45,60.00,0.750\n50,54.00,0.750\n",
        "veltrano: line 3: 'x' is not a number\n"},
-      {"--csv --length 0.75", "45\r\n", 0, header + "0:45.0,60.00,0.750\n", ""},
-      {"--csv --length 0.75 --lap 45", "x\n", 0, header + "0:45.0,60.00,0.750\n", ""},
+      {"--csv --length 0.75", "45\r\n", 0, header + "45,60.00,0.750\n", ""},
+      {"--csv --length 0.75 --lap 45", "x\n", 0, header + "45,60.00,0.750\n", ""},
       {"--csv --length 0.75", "", 0, header, ""},
   };
   for (const Case& c : cases) {
@@ -129,7 +138,8 @@ TEST(CommandLineProgram, TheManualsExamplesPrintWhatItSays) {
     std::string block;
     for (size_t i = at + 5; i < end + 1; ++i) {
       if (examples[i] == '\\' && i + 1 < end + 1) {
-        block += examples[i + 1] == 'e' ? '\\' : examples[i + 1];  // \e and \- as typed
+        // \e and \- as typed; \& (which keeps a line's "." from being a request) is nothing.
+        if (examples[i + 1] != '&') block += examples[i + 1] == 'e' ? '\\' : examples[i + 1];
         ++i;
       } else {
         block += examples[i];
@@ -153,8 +163,49 @@ TEST(CommandLineProgram, TheManualsExamplesPrintWhatItSays) {
       EXPECT_EQ(run.output, blocks[i + 1]) << blocks[i];
     }
   }
-  EXPECT_EQ(commands, 6);
-  EXPECT_EQ(checked, 5);
+  EXPECT_EQ(commands, 7);
+  EXPECT_EQ(checked, 6);
+}
+
+// The CSV answers read back by Python's csv module, a reader that shares no code
+// with the program: the header as stated, every field a number (the table's
+// empty field where a time of 0 has no speed), and the columns add up.
+TEST(CommandLineProgram, CsvReadBackByAnIndependentReader) {
+  if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
+  if (pasted("command -v python3").status != 0) GTEST_SKIP() << "python3 not found";
+  const std::string english = "lap time (s),average speed (mph),track length (miles)";
+  const std::string metric = "lap time (s),average speed (kph),track length (kilometers)";
+  struct Case {
+    std::string command;
+    std::string header;
+    std::string numbers;  // as Python reads them, a row a line, then the sums
+  };
+  const Case cases[] = {
+      {"veltrano --csv --speed 60 --length 0.75", english, "45.0 60.0 0.75\nsums 45.0 60.0 0.75\n"},
+      {"veltrano --csv --lap 45.321 --length 0.75", english,
+       "45.321 59.58 0.75\nsums 45.321 59.58 0.75\n"},
+      {"veltrano --metric --csv --lap 48 --length 12.5", metric,  // "%12.500" on the screen
+       "48.0 937.5 12.5\nsums 48.0 937.5 12.5\n"},
+      {"veltrano --csv --speed 1E7 --length 1", english,  // "% 10.00E+06" on the screen
+       "0.00036 10000000.0 1.0\nsums 0.00036 10000000.0 1.0\n"},
+      {"veltrano --csv --table --lap 1 --length 1 --increment 0.5",
+       "lap time (s),average speed (mph)",
+       "-0.5 -7200.0\n0.0 empty\n0.5 7200.0\n1.0 3600.0\n1.5 2400.0\n2.0 1800.0\n"
+       "2.5 1440.0\n3.0 1200.0\n3.5 1028.57\nsums 13.5 11468.57\n"},
+      {"veltrano --metric --csv --table --lap 45 --length .75 --increment .5",
+       "lap time (s),average speed (kph)",
+       "43.5 62.07\n44.0 61.36\n44.5 60.67\n45.0 60.0\n45.5 59.34\n46.0 58.7\n46.5 58.06\n"
+       "47.0 57.45\n47.5 56.84\nsums 409.5 534.49\n"},
+      {"printf '45.3\\n1:05.3\\n' | veltrano --csv --length 0.75", english,
+       "45.3 59.6 0.75\n65.3 41.35 0.75\nsums 110.6 100.95 1.5\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run =
+        pasted(c.command + " | python3 '" VELTRANO_CSV_READER "' '" + c.header + "'");
+    EXPECT_EQ(run.status, 0) << c.command << ": " << run.errors;
+    EXPECT_EQ(run.errors, "") << c.command;
+    EXPECT_EQ(run.output, c.numbers) << c.command;
+  }
 }
 
 // Random values, given to the command line and typed at the headless program.
@@ -211,7 +262,7 @@ TEST(CommandLineProgram, RowsAreTheHeadlessProgramsForTheSameKeys) {
 }
 
 // A timing log of 10,000 lap times through the program: one row each, the
-// screen's texts after keys 1 and 6 for each.
+// screen's numbers after keys 1 and 6 for each, the lap time in seconds.
 TEST(CommandLineProgram, LogOfTenThousandLapTimes) {
   std::mt19937 random(10'000);
   std::string log = "lap time,sector 1\r\n";
@@ -232,30 +283,30 @@ TEST(CommandLineProgram, LogOfTenThousandLapTimes) {
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   size_t at = run.output.find('\n') + 1;
-  EXPECT_EQ(run.output.substr(0, at), "lap time,average speed (mph),track length (miles)\n");
+  EXPECT_EQ(run.output.substr(0, at), "lap time (s),average speed (mph),track length (miles)\n");
   for (const std::string& lap_time : lap_times) {
     const size_t end = run.output.find('\n', at);
     ASSERT_NE(end, std::string::npos) << "no row for " << lap_time;
     const std::string row = run.output.substr(at, end - at);
     at = end + 1;
     // The screen takes the seconds: minutes and seconds are worked out as the program does.
-    std::string seconds = lap_time;
+    float time = std::stof(lap_time);
     if (const size_t colon = lap_time.find(':'); colon != std::string::npos) {
       const float minutes = std::stof(lap_time.substr(0, colon));
       const float rest = std::stof(lap_time.substr(colon + 1));
-      char text[32];
-      std::snprintf(
-          text, sizeof text, "%.9g",
-          static_cast<double>(static_cast<float>(static_cast<long double>(minutes) * 60 + rest)));
-      seconds = text;
+      time = static_cast<float>(static_cast<long double>(minutes) * 60 + rest);
     }
-    const Screen screen = testing::screen_after("i\r261.5\r1" + seconds + "\r6");
-    const auto text_of = [&screen](int r) {
+    char seconds[32], seven_digits[32];
+    std::snprintf(seconds, sizeof seconds, "%.9g", static_cast<double>(time));
+    std::snprintf(seven_digits, sizeof seven_digits, "%.7g", static_cast<double>(time));
+    const Screen screen = testing::screen_after("i\r261.5\r1" + std::string(seconds) + "\r6");
+    const auto number_of = [&screen](int r) {
       std::string text = testing::without_trailing_blanks(screen.row_text(r)).substr(18);
-      if (r > 5) text.erase(text.rfind(' '));  // the unit
-      return text.erase(0, text.find_first_not_of(' '));
+      text.erase(text.rfind(' '));  // the unit
+      text.erase(0, text.find_first_not_of(' '));
+      return text.starts_with('.') ? "0" + text : text;
     };
-    ASSERT_EQ(row, text_of(5) + "," + text_of(6) + "," + text_of(7)) << lap_time;
+    ASSERT_EQ(row, std::string(seven_digits) + "," + number_of(6) + "," + number_of(7)) << lap_time;
   }
   EXPECT_EQ(at, run.output.size());
 }

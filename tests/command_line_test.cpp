@@ -26,17 +26,35 @@ TEST(CommandLine, Table) {
     CommandLine::Action action;
     std::string text;
   };
+  const std::string version = "veltrano " VELTRANO_VERSION "\n";
   const Case cases[] = {
       {{}, CommandLine::kRun, ""},
       {{"--help"}, CommandLine::kPrint, usage},
       {{"-h"}, CommandLine::kPrint, usage},
-      {{"--version"}, CommandLine::kPrint, "veltrano " VELTRANO_VERSION "\n"},
-      {{"--help", "--bogus"}, CommandLine::kPrint, usage},  // the first argument decides
-      {{"--version", "-h"}, CommandLine::kPrint, "veltrano " VELTRANO_VERSION "\n"},
+      {{"--version"}, CommandLine::kPrint, version},
+      // --help and --version are taken wherever they stand, whatever stands
+      // beside them, in either order; of the two, the first is taken.
+      {{"--help", "--bogus"}, CommandLine::kPrint, usage},
+      {{"--bogus", "--help"}, CommandLine::kPrint, usage},
+      {{"--version", "--bogus"}, CommandLine::kPrint, version},
+      {{"--bogus", "--version"}, CommandLine::kPrint, version},
+      {{"--help", "--lap", "45"}, CommandLine::kPrint, usage},
+      {{"--lap", "45", "--help"}, CommandLine::kPrint, usage},
+      {{"--lap", "45", "--length", "1", "-h"}, CommandLine::kPrint, usage},
+      {{"--version", "--lap", "45"}, CommandLine::kPrint, version},
+      {{"--lap", "45", "--version"}, CommandLine::kPrint, version},
+      {{"--lap", "--help"}, CommandLine::kPrint, usage},  // not taken as the lap time
+      {{"--lap", "abc", "--version"}, CommandLine::kPrint, version},
+      {{"lap", "-h"}, CommandLine::kPrint, usage},
+      {{"--version", "-h"}, CommandLine::kPrint, version},
+      {{"--help", "--version"}, CommandLine::kPrint, usage},
+      {{"--lap", "45", "--version", "--help"}, CommandLine::kPrint, version},
+      {{"--help=x", "--version"}, CommandLine::kPrint, version},  // --help=x is no --help
   };
   for (const Case& c : cases) {
     const CommandLine got = read(c.arguments);
-    const std::string name = c.arguments.empty() ? "(none)" : c.arguments[0];
+    std::string name = c.arguments.empty() ? "(none)" : "";
+    for (const char* argument : c.arguments) name += std::string(argument) + " ";
     EXPECT_EQ(got.action, c.action) << name;
     EXPECT_EQ(got.text, c.text) << name;
     EXPECT_EQ(got.status, 0) << name;
@@ -80,9 +98,10 @@ TEST(CommandLine, RefusedArguments) {
   const std::string two = "give two of --lap, --speed and --length";
   const std::string only_two =
       "give only two of --lap, --speed and --length: the third is worked out";
+  const std::string table =
+      "--table needs an --increment other than 0: its nine columns would be one lap time";
   const Refusal cases[] = {
       {"--bogus", "unknown option '--bogus'"},
-      {"--bogus --help", "unknown option '--bogus'"},
       {"--hel", "unknown option '--hel'"},  // no abbreviation
       {"--help=x", "unknown option '--help=x'"},
       {"-hv", "unknown option '-hv'"},
@@ -110,9 +129,11 @@ TEST(CommandLine, RefusedArguments) {
       {"--lap", "--lap needs a value"},
       {"--lap --speed 60 --length 1", "--lap needs a value"},
       {"--lap 45 --length", "--length needs a value"},
-      {"--lap 45 --length 1 --help", "'--help' is taken only as the first argument"},
-      {"--lap 45 --length 1 -h", "'-h' is taken only as the first argument"},
-      {"--lap 45 --length 1 --version", "'--version' is taken only as the first argument"},
+      // Nine columns of one lap time.
+      {"--table --lap 45 --length 1", table},
+      {"--table --lap 45 --length 1 --increment 0", table},
+      {"--table --lap 45 --speed 60 --length 1 --increment=0", table},
+      {"--csv --table --speed 60 --length 1 --increment 0", table},
       {"--lap 45 1", "unexpected argument '1'"},
       {"--table=1 --lap 45 --length 1", "unknown option '--table=1'"},
       {"--lapx 45", "unknown option '--lapx'"},
@@ -186,12 +207,12 @@ TEST(CommandLine, AnswerOptions) {
        false,
        false},  // the table takes all three
       {{"--csv", "--lap", "45", "--length", "1"}, kEnglish, 45, 0, 1, 0, false, true, false},
-      {{"--csv", "--table", "--lap", "45", "--length", "1"},
+      {{"--csv", "--table", "--lap", "45", "--length", "1", "--increment", "-0.1"},
        kEnglish,
        45,
        0,
        1,
-       0,
+       -0.1f,
        true,
        true,
        false},
@@ -238,12 +259,27 @@ TEST(CommandLine, NoArgumentVectorAtAllRuns) {
 
 TEST(CommandLine, UsageSaysWhatUsersLookFor) {
   const std::string usage = read({"-h"}).text;
-  for (const char* part :
-       {"kart racers", "keys", "standard input is not a terminal",
-        "printf 'i\\r3.75\\r260\\r6' | veltrano", "man veltrano", "--lap TIME", "--speed S",
-        "--length L", "--increment I", "--table", "--csv", "--metric", "--english", "1:05.3",
-        "veltrano --lap 1:05.3 --length 0.75", "veltrano --table --lap 45",
-        "| veltrano --csv --length 0.75", "0 counts as not given"}) {
+  for (const char* part : {"kart racers",
+                           "keys",
+                           "standard input is not a terminal",
+                           "printf 'i\\r3.75\\r260\\r6' | veltrano",
+                           "man veltrano",
+                           "--lap TIME",
+                           "--speed S",
+                           "--length L",
+                           "--increment I",
+                           "--table",
+                           "--csv",
+                           "--metric",
+                           "--english",
+                           "1:05.3",
+                           "veltrano --lap 1:05.3 --length 0.75",
+                           "veltrano --table --lap 45",
+                           "| veltrano --csv --length 0.75",
+                           "0 counts as not given",
+                           "wherever they stand",
+                           "--table --increment I",
+                           "naming the units"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   // One screen, so that the first line stays in view.

@@ -88,6 +88,15 @@ TEST(CommandValue, LapTimesInMinutesAndSecondsAsTheScreenShowsThem) {
       {"1E1:00", 600.0f},  // the minutes are a number as typed
       {"65.3", 65.3f},     // no colon: plain seconds
       {"16666666:40", sum(16666666.0f, 40.0f)},
+      // Seconds written below 60 that reach 60 only when stored: the next
+      // minute, as typing 119.999999999 gives it and the screen shows 2:00.0.
+      {"1:59.999999999", 120.0f},
+      {"1:59.9999999", 120.0f},
+      {"-1:59.999999999", -120.0f},
+      {"0:59.99999999", 60.0f},
+      {"1:5.9999999999E1", 120.0f},            // an exponent places the point
+      {"1:59.99999999999999999999", 120.0f},   // digits past the nineteenth count as zeros
+      {"1:59.999997", sum(1.0f, 59.999997f)},  // the last single below 60: no carry
   };
   for (const Case& c : cases) {
     const ValueReading got = read_lap_time(c.text);
@@ -106,6 +115,9 @@ TEST(CommandValue, LapTimesThatAreNone) {
   };
   const Case cases[] = {
       {"1:60", Status::kSecondsOutOfRange},
+      {"1:60.0000001", Status::kSecondsOutOfRange},  // stored as 60, but written above it
+      {"1:6E1", Status::kSecondsOutOfRange},
+      {"1:&H3C", Status::kSecondsOutOfRange},  // 60 in hexadecimal
       {"1:75", Status::kSecondsOutOfRange},
       {"1:-5", Status::kSecondsOutOfRange},
       {"1.5:00", Status::kMinutesNotWhole},

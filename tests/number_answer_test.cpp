@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace veltrano {
 namespace {
@@ -135,6 +136,40 @@ TEST(NumberAnswer, Table) {
 }
 
 // The screen's words before "Redo from start"; a plain redo has none.
+TEST(NumberAnswer, WrittenBelowABound) {
+  // An answer, and whether it writes a number below 60.
+  const std::pair<const char*, bool> cases[] = {
+      {"59", true},
+      {"59.999999999", true},             // its single is 60
+      {"59.99999999999999999999", true},  // the digits kept are all nines
+      {" 5 9 . 9 9 9 9 9 9 9 9 ", true},  // blanks inside, as a typed answer has them
+      {"5.9999999999E1", true},
+      {"5999999999.99D-8", true},
+      {"60", false},
+      {"60.0000000001", false},  // its single is 60 too
+      {"6E1", false},
+      {"600E-1", false},
+      {"60.000", false},
+      {"61", false},
+      {"1E30", false},
+      {"0", true},
+      {"", true},  // reads 0
+      {"-60", true},
+      {"-1E30", true},
+      {".000000000000000000000000000001", true},
+      {"59.999999999#", true},  // a type mark changes nothing
+      {"&H3B", true},
+      {"&H3C", false},
+      {"&HFFFF", true},  // -1
+  };
+  for (const auto& [answer, below_60] : cases)
+    EXPECT_EQ(written_below(answer, 60), below_60) << answer;
+  EXPECT_TRUE(written_below("0.5", 1));
+  EXPECT_FALSE(written_below("0.5", 0));
+  EXPECT_FALSE(written_below("4294967295", 4294967295u));
+  EXPECT_TRUE(written_below("4294967294.9999999999", 4294967295u));
+}
+
 TEST(NumberAnswer, StatusTexts) {
   struct Case {
     Status status;

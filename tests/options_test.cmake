@@ -24,10 +24,15 @@ endfunction()
 
 check("--help" 0 "${usage_start}" "")
 check("-h" 0 "${usage_start}" "")
-check("--help;--bogus" 0 "${usage_start}" "")  # the first argument decides
 check("--version" 0 "veltrano ${VERSION}\n" "")
+# --help and --version are taken wherever they stand, whatever stands beside them.
+check("--help;--bogus" 0 "${usage_start}" "")
+check("-x;--help" 0 "${usage_start}" "")
+check("--lap;45;--help" 0 "${usage_start}" "")
+check("--version;--bogus" 0 "veltrano ${VERSION}\n" "")
+check("--bogus;--version" 0 "veltrano ${VERSION}\n" "")
+check("--lap;45;--version" 0 "veltrano ${VERSION}\n" "")
 check("--bogus" 2 "" "veltrano: unknown option '--bogus'\n${hint}")
-check("-x;--help" 2 "" "veltrano: unknown option '-x'\n${hint}")
 check("--helpx" 2 "" "veltrano: unknown option '--helpx'\n${hint}")  # no abbreviations or extras
 check("--HELP" 2 "" "veltrano: unknown option '--HELP'\n${hint}")
 check("lap" 2 "" "veltrano: unexpected argument 'lap'\n${hint}")
@@ -36,6 +41,8 @@ check("--lap;1:05.3;--length;0.75" 0
       "       LAP TIME =  1:05.3\n  AVERAGE SPEED =  41.35 mph\n   TRACK LENGTH = 0.750 miles\n   LAP TIME INC = 0.00 seconds\n"
       "")
 check("--lap;abc;--length;1" 2 "" "veltrano: --lap 'abc' is not a number\n")
+check("--table;--lap;45;--length;1" 2 ""
+      "veltrano: --table needs an --increment other than 0: its nine columns would be one lap time\n${hint}")
 
 # An output that cannot be written is a failure, not a silent success, and says why.
 foreach(option --help --version)

@@ -1,13 +1,16 @@
 #include "app/command_answer.h"
 
+#include <cmath>
+
 #include "app/command_value.h"
 #include "app/main_screen.h"
 #include "app/table_page.h"
 #include "calc/lap_table.h"
-#include "calc/lap_time_text.h"
 #include "calc/missing_value.h"
 #include "numbers/blanks.h"
+#include "numbers/joined.h"
 #include "numbers/mask.h"
+#include "numbers/spreadsheet_number.h"
 #include "report/printable_text.h"
 #include "screen/screen.h"
 
@@ -15,8 +18,8 @@ namespace veltrano {
 
 namespace {
 
-// A text as a CSV field or a header's word gives it: without the blanks that
-// lay it out on the screen.
+// A text as a header's word gives it: without the blanks that lay it out on
+// the screen.
 std::string trimmed(std::string_view text) {
   return std::string(without_trailing_blanks(without_leading_blanks(text)));
 }
@@ -37,33 +40,40 @@ std::string unit_word(const Mask& mask) {
   return trimmed(std::string_view(mask.text()).substr(field.start + field.width));
 }
 
+// Every field a number a spreadsheet can add: the lap time in seconds, the
+// speed and the length with the decimals the screen shows; the units in the header.
 std::string csv_value_header(int16_t unit_system) {
   const PanelMasks& masks = *panel_masks(unit_system);
-  return "lap time,average speed (" + unit_word(masks.speed) + "),track length (" +
+  return "lap time (s),average speed (" + unit_word(masks.speed) + "),track length (" +
          unit_word(masks.length) + ")\n";
 }
 
 std::string csv_value_row(const CalculatorState& state) {
   const PanelMasks& masks = *panel_masks(state.unit_system);
-  std::string row = trimmed(lap_time_text(state.lap_time, 1.0f));
-  row += ',';
-  row += trimmed(field_text(state.average_speed, masks.speed.fields().front()));
-  row += ',';
-  row += trimmed(field_text(state.track_length, masks.length.fields().front()));
-  row += '\n';
-  return row;
+  return joined({spreadsheet_number(state.lap_time), ",",
+                 spreadsheet_number(state.average_speed, masks.speed.fields().front()), ",",
+                 spreadsheet_number(state.track_length, masks.length.fields().front()), "\n"});
+}
+
+// What the table page shows as its marker (the speed of a time of 0, a value
+// beyond the singles) is an empty field: a spreadsheet leaves it out of a sum
+// or a mean, where a 0 would count.
+std::string csv_table_time(float time) {
+  return std::isfinite(time) ? spreadsheet_number(time) : "";
+}
+
+std::string csv_table_speed(float speed, int column) {
+  return std::isfinite(speed) ? spreadsheet_number(speed, table_field(column)) : "";
 }
 
 std::string csv_table(const CalculatorState& state) {
   const PanelMasks& masks = *panel_masks(state.unit_system);
-  std::string text = "lap time (seconds),average speed (" + unit_word(masks.speed) + ")\n";
+  std::string text = "lap time (s),average speed (" + unit_word(masks.speed) + ")\n";
   const LapTable table = make_lap_table(state);
   for (int column = 0; column < LapTable::kColumns; ++column) {
     const auto i = static_cast<size_t>(column);
-    text += trimmed(table_field_text(table.times[i], column));
-    text += ',';
-    text += trimmed(table_field_text(table.speeds[i], column));
-    text += '\n';
+    text += joined(
+        {csv_table_time(table.times[i]), ",", csv_table_speed(table.speeds[i], column), "\n"});
   }
   return text;
 }

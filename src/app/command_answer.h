@@ -19,8 +19,10 @@ struct Answer {
 // The value panel's rows 5 to 8 as the screen shows them after key 6, or the
 // table page's rows after key 7 (the lap time or the length worked out first
 // when it is the one missing, as key 6 would); trailing blanks trimmed. With
-// `csv`, the same texts trimmed, after a header line. Needs at least two values
-// given, and for the value panel not three.
+// `csv`, the same values as numbers a spreadsheet adds, after a header line
+// that names their units: the lap time in seconds, the speed and the length
+// with the decimals the screen shows, written in full. Needs at least two
+// values given, and for the value panel not three.
 Answer answer_values(const AnswerRequest& request);
 
 // A log of lap times, one a line, answered a line at a time: each lap time

@@ -19,7 +19,7 @@ namespace {
 // One screen of 24 lines, so that all of it stays in view.
 constexpr std::string_view kUsage =
     "Usage: veltrano [--help | --version]\n"
-    "       veltrano [--metric] [--table [--increment I]] [--csv] two of\n"
+    "       veltrano [--metric] [--table --increment I] [--csv] two of\n"
     "                --lap TIME, --speed S, --length L\n"
     "       veltrano [--metric] --csv --length L (or --speed S) < LAP-TIMES\n"
     "Lap time, average speed and track length for kart racers. With no arguments\n"
@@ -32,14 +32,14 @@ constexpr std::string_view kUsage =
     "  veltrano --lap 1:05.3 --length 0.75\n"
     "  veltrano --table --lap 45 --length 0.75 --increment 0.5\n"
     "  printf 'lap\\n45.3\\n1:05.3\\n' | veltrano --csv --length 0.75\n"
-    "  -h, --help     print this usage and exit      --version  print the version\n"
+    "  -h, --help, --version  print this usage or the version, wherever they stand\n"
     "  --metric       kph and kilometers (the default is --english: mph and miles)\n"
     "  --lap TIME     lap time, seconds (65.3) or minutes and seconds (1:05.3)\n"
     "  --speed S, --length L, and --increment I (seconds) for the table\n"
-    "  --table        the table page's rows: nine lap times and their speeds\n"
-    "  --csv          comma-separated values with a header; with only --length or\n"
-    "                 --speed, a row for each lap time on standard input (the\n"
-    "                 first field of each line)\n"
+    "  --table        the table page's rows: nine lap times I apart, their speeds\n"
+    "  --csv          numbers for a spreadsheet (lap times in seconds) under a\n"
+    "                 header naming the units; with only --length or --speed, a row\n"
+    "                 for each lap time on standard input (its line's first field)\n"
     "Values are read as typed answers are (1.5, 2E3, &H10); 0 counts as not given.\n"
     "The manual: man veltrano\n";
 
@@ -99,8 +99,6 @@ CommandLine read_answer_options(int argc, const char* const argv[]) {
   bool zero_given = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h" || argument == "--version")
-      return refused(joined({"'", argument, "' is taken only as the first argument"}));
     std::string_view attached;
     const bool has_attached = argument.find('=') != std::string_view::npos;
     const AnswerOption* option = answer_option(argument, &attached);
@@ -144,6 +142,9 @@ CommandLine read_answer_options(int argc, const char* const argv[]) {
   }
   if (given == 3.0f && !request.table)
     return refused("give only two of --lap, --speed and --length: the third is worked out");
+  if (request.table && request.values.lap_time_increment == 0.0f)
+    return refused(
+        "--table needs an --increment other than 0: its nine columns would be one lap time");
   return command_line;
 }
 
@@ -191,11 +192,16 @@ int answer_lap_times(const AnswerRequest& request, ByteInput& lap_times) {
 
 CommandLine read_command_line(int argc, const char* const argv[]) {
   if (argc < 2) return {CommandLine::kRun, "", 0, {}};
-  const std::string_view first = argv[1];
-  if (first == "--help" || first == "-h") return {CommandLine::kPrint, std::string(kUsage), 0, {}};
-  if (first == "--version") {
-    return {CommandLine::kPrint, "veltrano " VELTRANO_VERSION "\n", 0, {}};
+  // Wherever they stand and whatever stands beside them, so that every order
+  // gives the same answer; of the two, the first.
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h")
+      return {CommandLine::kPrint, std::string(kUsage), 0, {}};
+    if (argument == "--version")
+      return {CommandLine::kPrint, "veltrano " VELTRANO_VERSION "\n", 0, {}};
   }
+  const std::string_view first = argv[1];
   std::string_view attached;
   if (!answer_option(first, &attached)) return refused_argument(first);
   return read_answer_options(argc, argv);

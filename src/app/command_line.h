@@ -32,8 +32,9 @@ struct CommandLine {
   AnswerRequest answer;
 };
 
-// What the arguments (argv as main received it) ask for. The first argument decides, as with
-// most tools: "--help --bogus" prints the usage.
+// What the arguments (argv as main received it) ask for. "--help" ("-h") and "--version"
+// are taken wherever they stand, whatever else is given, the first of the two when both
+// are: "--lap 45 --help" and "--bogus --help" print the usage.
 CommandLine read_command_line(int argc, const char* const argv[]);
 
 // Prints what a command line other than kRun says, reading lap times from `lap_times` when

@@ -72,8 +72,11 @@ ValueReading read_lap_time(std::string_view text) {
   if (!seconds.accepted()) return seconds;
   if (!(minutes.value >= 0.0f) || floor_of(L{minutes.value}) != L{minutes.value})
     return {ValueStatus::kMinutesNotWhole, 0.0f};
-  if (!(seconds.value >= 0.0f && seconds.value < 60.0f))
-    return {ValueStatus::kSecondsOutOfRange, 0.0f};
+  // Seconds written below 60 that reach it only when stored (59.999999999) carry
+  // into the next minute, as the lap time text carries seconds that round to 60.
+  const bool under_a_minute =
+      seconds.value < 60.0f || (seconds.value == 60.0f && written_below(seconds_text, 60));
+  if (!(seconds.value >= 0.0f && under_a_minute)) return {ValueStatus::kSecondsOutOfRange, 0.0f};
 
   const float time = store(L{minutes.value} * 60.0f + L{seconds.value});
   if (!std::isfinite(time)) return {ValueStatus::kOverflow, 0.0f};

@@ -30,8 +30,10 @@ using ValueReading = Reading<float, ValueStatus>;
 ValueReading read_value(std::string_view text);
 
 // A number as read_value reads it, or minutes and seconds, "1:05.3": a whole
-// number of minutes and seconds from 0 to under 60, with an optional sign before
-// both. The time is minutes x 60 + seconds, worked out as the calculations do.
+// number of minutes and seconds from 0 to under 60 as written, with an optional
+// sign before both. The time is minutes x 60 + seconds, worked out as the
+// calculations do, so seconds that reach 60 only when stored ("1:59.999999999")
+// give the next minute (120).
 ValueReading read_lap_time(std::string_view text);
 
 }  // namespace veltrano

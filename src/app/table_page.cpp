@@ -55,9 +55,13 @@ void put_table(Screen& screen, const LapTable& table, const UnitLines& unit) {
 
 }  // namespace
 
+const MaskField& table_field(int column) {
+  return nine_fields().fields()[static_cast<size_t>(column)];
+}
+
 std::string table_field_text(float value, int column) {
   if (!std::isfinite(value)) return kNoValueMarker;
-  return field_text(value, nine_fields().fields()[static_cast<size_t>(column)]);
+  return field_text(value, table_field(column));
 }
 
 void draw_table_page(Screen& screen, const CalculatorState& state) {

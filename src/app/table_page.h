@@ -6,12 +6,16 @@
 #include "app/next.h"
 #include "calc/calculator_state.h"
 #include "console/console.h"
+#include "numbers/mask.h"
 
 namespace veltrano {
 
 // What a table field shows in place of a value with no number: the speed of a
 // time of 0, or any time or speed beyond the single range.
 constexpr const char* kNoValueMarker = "----";
+
+// Field `column` (0 to 8) of a table row.
+const MaskField& table_field(int column);
 
 // What field `column` (0 to 8) of a table row shows for a value: its field
 // text, or the marker when the value has no number.

@@ -264,4 +264,23 @@ NumberAnswer convert_number(std::string_view answer) {
   return result;
 }
 
+bool written_below(std::string_view answer, uint32_t bound) {
+  Reader in(answer);
+  in.skip_blanks();
+  // A hexadecimal or octal number is whole and its single exact up to 2^24.
+  if (in.peek() == '&') return convert_number(answer).value < static_cast<float>(bound);
+  const Decimal d = read_decimal(in);
+  if (d.significand == 0) return bound > 0;
+  if (d.negative) return true;
+  if (d.scale >= 0) {
+    const std::optional<uint64_t> value = whole_value(d, 0);
+    return value && *value < bound;
+  }
+  // significand x 10^scale < bound, as significand < bound x 10^-scale.
+  uint64_t scaled_bound = bound;
+  for (int i = 0; i < -d.scale; ++i)
+    if (__builtin_mul_overflow(scaled_bound, uint64_t{10}, &scaled_bound)) return true;
+  return d.significand < scaled_bound;
+}
+
 }  // namespace veltrano

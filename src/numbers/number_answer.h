@@ -1,6 +1,7 @@
 // Reading a single-precision number from a typed answer.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "numbers/reading.h"
@@ -20,5 +21,10 @@ using NumberAnswer = Reading<float, NumberStatus>;
 // Decimal numbers with blanks, signs, a point and E or D exponents; &H, &O and &
 // whole numbers; an optional type mark (! # % & @). An empty answer reads 0.
 NumberAnswer convert_number(std::string_view answer);
+
+// Whether the number an answer that convert_number accepts lies below `bound`,
+// compared as written, before the rounding to single precision: "59.999999999"
+// lies below 60, though its single is 60.
+bool written_below(std::string_view answer, uint32_t bound);
 
 }  // namespace veltrano
