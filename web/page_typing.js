@@ -9,6 +9,12 @@ var VeltranoTyping = (function () {
     return selection !== null && !selection.isCollapsed;
   }
 
+  // Enter or Space on a button of the page's own (the update notice) presses it.
+  function presses_own_button(e) {
+    var own = e.target instanceof Element && e.target.hasAttribute('data-own-keys');
+    return own && (e.key === 'Enter' || e.key === ' ') && !e.ctrlKey && !e.altKey && !e.metaKey;
+  }
+
   // `run`: the page's run, whose end no key reaches; `say_where()`: what F2 does.
   function listen(run, say_where) {
     var queue = [];  // keys typed and not yet read by the program, each as its bytes
@@ -27,6 +33,7 @@ var VeltranoTyping = (function () {
     }
 
     function on_keydown(e) {
+      if (presses_own_button(e)) return;
       if (e.key === 'F2' && !e.ctrlKey && !e.altKey && !e.metaKey && !e.shiftKey) {
         e.preventDefault();
         say_where();
