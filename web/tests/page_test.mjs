@@ -435,6 +435,83 @@ describe('the page', () => {
       await close_page(page);
     }
   });
+
+  test('keys typed before the end do not reach the next run', async () => {
+    const type_ahead = (page, keys) => page.evaluate((keys) => {  // all queued before the program reads any
+      for (const key of keys) window.dispatchEvent(new KeyboardEvent('keydown', { key }));
+    }, keys);
+    // [how the run ends, keys before, then keys typed at once: the last key of the run and keys after it]
+    const kEnds = [
+      ['ESC at the menu', 'i\r', ['Escape', 'm', 'Enter', '1']],
+      ['the key after a break', 'i\r112\x03', ['x', 'm', 'Enter', '1']],
+    ];
+    for (const [end, before, ahead] of kEnds) {
+      const page = await open_page();
+      await type_script(page, before);
+      await type_ahead(page, ahead);
+      assert.equal(await settle(page), 'ended', end);  // the Enter typed ahead did not start again
+      await page.click('#again:visible');
+      await settle(page);
+      assert.deepEqual(await rows(page), golden_rows('unit_question'), end);
+      await type_script(page, 'i\r');
+      assert.ok(await shows(page, '   TRACK LENGTH = 0.000 miles'), end);
+      await close_page(page);
+    }
+  });
+
+  test('a second bell during the flash starts the same flash again', async () => {
+    const page = await open_page();
+    await type_script(page, 'i\r1\x1b[A');  // Up in an answer rings the bell
+    const flashes = () => page.evaluate(() => document.getAnimations().filter((a) => a.id === 'bell')
+      .map((a) => ({ time: a.currentTime, state: a.playState })));
+    // Most of the way through, and slowed down so that what follows takes no time of its own.
+    await page.evaluate(() => {
+      const flash = document.getAnimations().find((a) => a.id === 'bell');
+      flash.playbackRate = 0.001;
+      flash.currentTime = 150;
+    });
+    await type_script(page, '\x1b[A');
+    const [again, ...more] = await flashes();
+    assert.deepEqual(more, []);
+    assert.ok(again.state === 'running' && again.time < 10, JSON.stringify(again));
+    // Once it has ended, a bell flashes again.
+    await page.evaluate(() => document.getAnimations().find((a) => a.id === 'bell').finish());
+    assert.deepEqual(await flashes(), []);
+    await type_script(page, '\x1b[A');
+    assert.deepEqual((await flashes()).map((f) => f.state), ['running']);
+    const bell = await page.evaluate(() => ({ bells: document.body.dataset.bells, animations: window.__animations.length }));
+    assert.deepEqual(bell, { bells: '3', animations: 1 });  // one animation for every flash
+    await close_page(page);
+  });
+
+  test('the phone keyboard\'s Enter is Enter, also as Ctrl-Enter or a line break', async () => {
+    const input = (page, type) => page.evaluate((type) => document.getElementById('soft-keys')
+      .dispatchEvent(new InputEvent('input', { inputType: type, bubbles: true })), type);
+    // [how the phone's keyboard sends its Enter to the hidden input]
+    const kEnters = [
+      ['Ctrl-Enter', (page) => page.keyboard.press('Control+Enter')],
+      ['a line break', (page) => input(page, 'insertLineBreak')],
+      ['a paragraph', (page) => input(page, 'insertParagraph')],
+    ];
+    for (const [how, enter] of kEnters) {
+      const page = await open_page(kPhoneSideways);
+      await page.tap('#screen');
+      await page.keyboard.insertText('m');
+      await settle(page);
+      await enter(page);
+      await settle(page);
+      assert.ok(await shows(page, '   TRACK LENGTH = 0.000 kilometers'), how);
+      await close_page(page);
+    }
+    // A keyboard's own Ctrl-Enter elsewhere stays Ctrl-J, which ends no answer.
+    const page = await open_page();
+    await type_script(page, 'm');
+    await page.keyboard.press('Control+Enter');
+    await settle(page);
+    assert.match((await rows(page))[9], /ENGLISH\?\? m *$/);
+    assert.equal(await shows(page, '   TRACK LENGTH'), false);
+    await close_page(page);
+  });
 });
 
 describe('a screen reader', () => {
