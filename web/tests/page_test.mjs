@@ -461,15 +461,15 @@ describe('the page', () => {
 
   test('a second bell during the flash starts the same flash again', async () => {
     const page = await open_page();
+    // The page's animations slowed a thousandfold, so that the test's own steps take no time of
+    // the flash's 200 ms.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Animation.enable');
+    await cdp.send('Animation.setPlaybackRate', { playbackRate: 0.001 });
     await type_script(page, 'i\r1\x1b[A');  // Up in an answer rings the bell
     const flashes = () => page.evaluate(() => document.getAnimations().filter((a) => a.id === 'bell')
       .map((a) => ({ time: a.currentTime, state: a.playState })));
-    // Most of the way through, and slowed down so that what follows takes no time of its own.
-    await page.evaluate(() => {
-      const flash = document.getAnimations().find((a) => a.id === 'bell');
-      flash.playbackRate = 0.001;
-      flash.currentTime = 150;
-    });
+    await page.evaluate(() => { document.getAnimations().find((a) => a.id === 'bell').currentTime = 150; });
     await type_script(page, '\x1b[A');
     const [again, ...more] = await flashes();
     assert.deepEqual(more, []);
@@ -803,6 +803,8 @@ describe('the app', () => {
   const cache_names = (page) => page.evaluate(() => caches.keys());
   const cache_name_of = (dir) => fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').match(/'(veltrano-[0-9a-f]+)'/)[1];
   const notice_shown = (page) => page.isVisible('#update');
+  // A page that reloads when it should not leaves a wait unanswered: fail, do not hang.
+  const kNoHang = { timeout: 120000 };
 
   // Two builds of the app, served from `server.root`, and a browser that has visited the first.
   async function two_builds(work) {
@@ -849,7 +851,7 @@ describe('the app', () => {
     await settle(page);
   }
 
-  test('installable; offline after one visit', async () => {
+  test('installable; offline after one visit', kNoHang, async () => {
     await in_work(async (work, held) => {
       const server = held.server = await serve(kApp);
       // Not a private window, where nothing is installable.
@@ -876,7 +878,7 @@ describe('the app', () => {
     });
   });
 
-  test('a new build is looked for at the start and back in the foreground, said, and taken at a tap', async () => {
+  test('a new build is looked for at the start and back in the foreground, said, and taken at a tap', kNoHang, async () => {
     await in_work(async (work, held) => {
       const { second, server, page } = Object.assign(held, await two_builds(work));
       await type_script(page, 'i\r145\r');
@@ -918,7 +920,7 @@ describe('the app', () => {
     });
   });
 
-  test('the notice takes Enter from the keyboard once the run has ended', async () => {
+  test('the notice takes Enter from the keyboard once the run has ended', kNoHang, async () => {
     await in_work(async (work, held) => {
       const { second, server, page } = Object.assign(held, await two_builds(work));
       server.root = second;
@@ -934,7 +936,7 @@ describe('the app', () => {
     });
   });
 
-  test('a half-finished deploy keeps the old build, and the finished one installs at the next visit', async () => {
+  test('a half-finished deploy keeps the old build, and the finished one installs at the next visit', kNoHang, async () => {
     // The files still of the first build when the second's sw.js is already served.
     const kHalfDeploys = [['index.html'], ['manifest.webmanifest']];  // the old page; an old other file
     for (const old_files of kHalfDeploys) {
@@ -968,7 +970,7 @@ describe('the app', () => {
     }
   });
 
-  test('a redeploy of the same build changes nothing', async () => {
+  test('a redeploy of the same build changes nothing', kNoHang, async () => {
     await in_work(async (work, held) => {
       const { first, server, page } = Object.assign(held, await two_builds(work));
       const again = path.join(work, 'again');
