@@ -920,6 +920,19 @@ describe('the app', () => {
     });
   });
 
+  test('a new build waiting is the next start\'s, once every window of the app has closed', kNoHang, async () => {
+    await in_work(async (work, held) => {
+      const { second, server, context, page } = Object.assign(held, await two_builds(work));
+      server.root = second;
+      assert.equal(await look_for_update(page), 'installed');
+      await page.close();
+      const next = await open_in(context, server.origin + '/');
+      assert.equal(await next.title(), kSecondTitle);
+      assert.equal(await notice_shown(next), false);
+      assert.deepEqual(next.errors, []);
+    });
+  });
+
   test('the notice takes Enter from the keyboard once the run has ended', kNoHang, async () => {
     await in_work(async (work, held) => {
       const { second, server, page } = Object.assign(held, await two_builds(work));
