@@ -1,5 +1,5 @@
 # The installable app: the page as index.html with its manifest, the icons, and a service worker
-# whose cache is named by a hash of everything it caches.
+# that knows the SHA-256 of everything it caches.
 # cmake -DPAGE=veltrano.html -DICONS=dir -DTEMPLATES=web/app -DOUT=dir -P make_app.cmake
 foreach(input PAGE ICONS TEMPLATES OUT)
   if(NOT DEFINED ${input})
@@ -23,15 +23,18 @@ foreach(icon icon-192.png icon-512.png icon-maskable-512.png)
   file(COPY ${ICONS}/${icon} DESTINATION ${OUT})
 endforeach()
 
+# The worker checks each file it caches against its SHA-256 here, so its cache holds only files of
+# its own build; the cache is named by a hash of them all.
 set(hashes "")
+set(APP_FILES "")
 foreach(file ${files})
   file(SHA256 ${OUT}/${file} hash)
   string(APPEND hashes "${file} ${hash}\n")
+  if(file STREQUAL "index.html")
+    string(APPEND APP_FILES "\n  './': '${hash}',")
+  endif()
+  string(APPEND APP_FILES "\n  '${file}': '${hash}',")
 endforeach()
 string(SHA256 APP_HASH "${hashes}")
 string(SUBSTRING ${APP_HASH} 0 16 APP_HASH)
-set(APP_FILES "'./'")
-foreach(file ${files})
-  string(APPEND APP_FILES ", '${file}'")
-endforeach()
 configure_file(${TEMPLATES}/service_worker.js.in ${OUT}/sw.js @ONLY)

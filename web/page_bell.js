@@ -9,7 +9,7 @@ var VeltranoBell = (function () {
     var audio = null;  // made at the first bell after a user gesture
     var tones = 0;     // sounding now; the context is suspended when none is
     var bells = 0;
-    var flash = null;  // the bell's flash of the frame, while it runs
+    var flash = null;  // the bell's flash of the frame, made at the first bell and played again
 
     function tone() {
       var Context = window.AudioContext || window.webkitAudioContext;
@@ -30,13 +30,18 @@ var VeltranoBell = (function () {
     }
 
     return {
-      // A bell while the last one still sounds adds nothing to hear or see: a long paste into a
-      // full answer rings thousands.
+      // A bell during the flash starts the same flash again, so each bell is seen and a flood
+      // of them (a long paste into a full answer rings thousands) keeps the frame lit without
+      // making an animation each. A bell while the last one's tone still sounds adds no tone.
       ring: function () {
         document.body.dataset.bells = String(++bells);
-        if (flash !== null && flash.playState === 'running') return;
-        flash = frame.animate([{ borderColor: '#fff' }, { borderColor: '#fff', offset: 0.6 },
-                               { borderColor: '#333' }], { duration: 200, id: 'bell' });
+        if (flash === null) {
+          flash = frame.animate([{ borderColor: '#fff' }, { borderColor: '#fff', offset: 0.6 },
+                                 { borderColor: '#333' }], { duration: 200, id: 'bell' });
+        } else {
+          flash.currentTime = 0;
+          flash.play();
+        }
         var active = navigator.userActivation;
         if (tones === 0 && (!active || active.hasBeenActive)) {
           try { tone(); } catch (e) { /* no sound here; the flash is enough */ }

@@ -19,6 +19,14 @@ var VeltranoSoftKeyboard = (function () {
     function focus() { soft.focus({ preventScroll: true }); }
 
     soft.addEventListener('focus', empty_soft);
+    // Some phone keyboards send their Enter as Ctrl-Enter: in the hidden input it is Enter, not
+    // the Ctrl-J a keyboard's own Ctrl-Enter gives.
+    soft.addEventListener('keydown', function (e) {
+      if (e.key !== 'Enter' || !e.ctrlKey || e.altKey || e.metaKey || run.ended) return;
+      e.preventDefault();
+      e.stopPropagation();
+      push('\r');
+    });
     soft.addEventListener('input', function (e) {
       if (e.isComposing) return;  // the word arrives whole at compositionend
       if (run.ended) {

@@ -9,6 +9,12 @@ var VeltranoTyping = (function () {
     return selection !== null && !selection.isCollapsed;
   }
 
+  // Enter or Space on a button of the page's own (the update notice) presses it.
+  function presses_own_button(e) {
+    var own = typeof e.target.hasAttribute === 'function' && e.target.hasAttribute('data-own-keys');
+    return own && (e.key === 'Enter' || e.key === ' ') && !e.ctrlKey && !e.altKey && !e.metaKey;
+  }
+
   // `run`: the page's run, whose end no key reaches; `say_where()`: what F2 does.
   function listen(run, say_where) {
     var queue = [];  // keys typed and not yet read by the program, each as its bytes
@@ -27,6 +33,7 @@ var VeltranoTyping = (function () {
     }
 
     function on_keydown(e) {
+      if (presses_own_button(e)) return;
       if (e.key === 'F2' && !e.ctrlKey && !e.altKey && !e.metaKey && !e.shiftKey) {
         e.preventDefault();
         say_where();
@@ -61,14 +68,16 @@ var VeltranoTyping = (function () {
 
     return {
       push: push,
-      // Copies the next key's bytes to the program's `buffer`, returns how many (0: none).
+      // Copies the next key's bytes to the program's `buffer`, returns how many (0: none). Each
+      // read holds one whole key, which the program decodes as it stands: a key cut in two would
+      // be read as two. So a key longer than `size` is dropped whole (none is: the program reads
+      // into thousands of bytes, a key is at most a few).
       take: function (buffer, size) {
+        while (queue.length > 0 && queue[0].length > size) queue.shift();
         if (queue.length === 0) return 0;
-        var data = queue[0];
-        var n = Math.min(size, data.length);
-        HEAPU8.set(data.subarray(0, n), buffer);
-        if (n < data.length) queue[0] = data.subarray(n); else queue.shift();
-        return n;
+        var data = queue.shift();
+        HEAPU8.set(data, buffer);
+        return data.length;
       },
       has_keys: function () { return queue.length > 0; },
       // `on_key()` is called at the next key typed; null calls nothing.
@@ -79,3 +88,5 @@ var VeltranoTyping = (function () {
 
   return { listen: listen };
 })();
+
+if (typeof module === 'object' && module.exports) module.exports = VeltranoTyping;

@@ -22,7 +22,7 @@ var VeltranoPage = (function () {
   var spoken = document.getElementById('spoken');
   var announcer = VeltranoAnnouncer.make(VeltranoRows.kRows, VeltranoRows.kColumns);
   var viewport = VeltranoViewport.follow(screen.cursor_row);
-  VeltranoWorker.register();
+  VeltranoWorker.register(document.getElementById('update'));
 
   // The program has stopped to wait: tell the screen reader, and show the cursor's row.
   function stopped(state) {

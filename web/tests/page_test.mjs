@@ -3,6 +3,7 @@
 // what a screen reader gets; the installable app, offline and after a rebuild.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -160,21 +161,27 @@ async function type_script(page, script) {
 }
 
 // A static server on 127.0.0.1 for the files under `server.root` (which a test may change).
-async function serve(root) {
+// `max_age`: how long the browser may keep each file but sw.js in its HTTP cache, in seconds, as
+// many hosts say.
+async function serve(root, max_age = 0) {
   const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
                    '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://host').pathname).slice(1) || 'index.html';
+    server.asked.push(name);
     const file = path.join(server.root, name);
     if (!file.startsWith(server.root + path.sep) || !fs.existsSync(file)) {
       response.writeHead(404);
       response.end();
       return;
     }
-    response.writeHead(200, { 'content-type': kTypes[path.extname(file)] || 'application/octet-stream' });
+    const headers = { 'content-type': kTypes[path.extname(file)] || 'application/octet-stream' };
+    if (max_age > 0 && name !== 'sw.js') headers['cache-control'] = `max-age=${max_age}`;
+    response.writeHead(200, headers);
     response.end(fs.readFileSync(file));
   });
   server.root = root;
+  server.asked = [];  // the files asked for, in order
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   server.origin = `http://127.0.0.1:${server.address().port}`;
   return server;
@@ -428,6 +435,83 @@ describe('the page', () => {
       await close_page(page);
     }
   });
+
+  test('keys typed before the end do not reach the next run', async () => {
+    const type_ahead = (page, keys) => page.evaluate((keys) => {  // all queued before the program reads any
+      for (const key of keys) window.dispatchEvent(new KeyboardEvent('keydown', { key }));
+    }, keys);
+    // [how the run ends, keys before, then keys typed at once: the last key of the run and keys after it]
+    const kEnds = [
+      ['ESC at the menu', 'i\r', ['Escape', 'm', 'Enter', '1']],
+      ['the key after a break', 'i\r112\x03', ['x', 'm', 'Enter', '1']],
+    ];
+    for (const [end, before, ahead] of kEnds) {
+      const page = await open_page();
+      await type_script(page, before);
+      await type_ahead(page, ahead);
+      assert.equal(await settle(page), 'ended', end);  // the Enter typed ahead did not start again
+      await page.click('#again:visible');
+      await settle(page);
+      assert.deepEqual(await rows(page), golden_rows('unit_question'), end);
+      await type_script(page, 'i\r');
+      assert.ok(await shows(page, '   TRACK LENGTH = 0.000 miles'), end);
+      await close_page(page);
+    }
+  });
+
+  test('a second bell during the flash starts the same flash again', async () => {
+    const page = await open_page();
+    // The page's animations slowed a thousandfold, so that the test's own steps take no time of
+    // the flash's 200 ms.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Animation.enable');
+    await cdp.send('Animation.setPlaybackRate', { playbackRate: 0.001 });
+    await type_script(page, 'i\r1\x1b[A');  // Up in an answer rings the bell
+    const flashes = () => page.evaluate(() => document.getAnimations().filter((a) => a.id === 'bell')
+      .map((a) => ({ time: a.currentTime, state: a.playState })));
+    await page.evaluate(() => { document.getAnimations().find((a) => a.id === 'bell').currentTime = 150; });
+    await type_script(page, '\x1b[A');
+    const [again, ...more] = await flashes();
+    assert.deepEqual(more, []);
+    assert.ok(again.state === 'running' && again.time < 10, JSON.stringify(again));
+    // Once it has ended, a bell flashes again.
+    await page.evaluate(() => document.getAnimations().find((a) => a.id === 'bell').finish());
+    assert.deepEqual(await flashes(), []);
+    await type_script(page, '\x1b[A');
+    assert.deepEqual((await flashes()).map((f) => f.state), ['running']);
+    const bell = await page.evaluate(() => ({ bells: document.body.dataset.bells, animations: window.__animations.length }));
+    assert.deepEqual(bell, { bells: '3', animations: 1 });  // one animation for every flash
+    await close_page(page);
+  });
+
+  test('the phone keyboard\'s Enter is Enter, also as Ctrl-Enter or a line break', async () => {
+    const input = (page, type) => page.evaluate((type) => document.getElementById('soft-keys')
+      .dispatchEvent(new InputEvent('input', { inputType: type, bubbles: true })), type);
+    // [how the phone's keyboard sends its Enter to the hidden input]
+    const kEnters = [
+      ['Ctrl-Enter', (page) => page.keyboard.press('Control+Enter')],
+      ['a line break', (page) => input(page, 'insertLineBreak')],
+      ['a paragraph', (page) => input(page, 'insertParagraph')],
+    ];
+    for (const [how, enter] of kEnters) {
+      const page = await open_page(kPhoneSideways);
+      await page.tap('#screen');
+      await page.keyboard.insertText('m');
+      await settle(page);
+      await enter(page);
+      await settle(page);
+      assert.ok(await shows(page, '   TRACK LENGTH = 0.000 kilometers'), how);
+      await close_page(page);
+    }
+    // A keyboard's own Ctrl-Enter elsewhere stays Ctrl-J, which ends no answer.
+    const page = await open_page();
+    await type_script(page, 'm');
+    await page.keyboard.press('Control+Enter');
+    await settle(page);
+    assert.match((await rows(page))[9], /ENGLISH\?\? m *$/);
+    assert.equal(await shows(page, '   TRACK LENGTH'), false);
+    await close_page(page);
+  });
 });
 
 describe('a screen reader', () => {
@@ -441,7 +525,7 @@ describe('a screen reader', () => {
     assert.deepEqual(named('Keyboard input'), ['textbox']);
     const live = nodes.filter((n) => !n.ignored && (n.properties || []).some(
       (p) => p.name === 'live' && p.value.value === 'polite'));
-    assert.deepEqual(live.map((n) => n.role.value), ['status']);
+    assert.deepEqual(live.map((n) => n.role.value), ['status', 'status']);  // the program's words; the update notice
     assert.ok(!nodes.some((n) => !n.ignored && n.role.value === 'textbox' && !n.name?.value), 'an unlabelled input');
     assert.match(await page.textContent('#hint'), /F2/);
     await close_page(page);
@@ -699,35 +783,87 @@ describe('quiet and self-contained', () => {
 
 describe('the app', () => {
   const kHeadChange = ['<title>Veltrano</title>', '<title>Veltrano, built again</title>'];
-  // The build's app assembly run on a changed page: the next build, in `out`.
+  const kFirstTitle = 'Veltrano';
+  const kSecondTitle = 'Veltrano, built again';
+  const kNotice = 'A new version is ready: tap to restart';
+  const kManifestChange = ['"Lap time,', '"Built again: lap time,'];
+  // The build's app assembly run on a changed page and manifest: the next build, in `out`.
   function build_again(out) {
     const page = path.join(path.dirname(out), 'changed.html');
     fs.writeFileSync(page, fs.readFileSync(kPage, 'utf8').replace(...kHeadChange));
+    const templates = path.join(path.dirname(out), 'changed-templates');
+    fs.cpSync(process.env.VELTRANO_APP_TEMPLATES, templates, { recursive: true });
+    const manifest = path.join(templates, 'manifest.webmanifest');
+    const changed = fs.readFileSync(manifest, 'utf8').replace(...kManifestChange);
+    assert.ok(changed.includes(kManifestChange[1]));
+    fs.writeFileSync(manifest, changed);
     execFileSync(process.env.VELTRANO_CMAKE, [`-DPAGE=${page}`, `-DICONS=${process.env.VELTRANO_ICONS}`,
-      `-DTEMPLATES=${process.env.VELTRANO_APP_TEMPLATES}`, `-DOUT=${out}`, '-P', process.env.VELTRANO_MAKE_APP]);
+      `-DTEMPLATES=${templates}`, `-DOUT=${out}`, '-P', process.env.VELTRANO_MAKE_APP]);
   }
   const cache_names = (page) => page.evaluate(() => caches.keys());
   const cache_name_of = (dir) => fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').match(/'(veltrano-[0-9a-f]+)'/)[1];
+  const notice_shown = (page) => page.isVisible('#update');
+  // A page that reloads when it should not leaves a wait unanswered: fail, do not hang.
+  const kNoHang = { timeout: 120000 };
 
-  test('installable; offline after one visit; a new build replaces the cached one', async () => {
-    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'veltrano-app-'));
+  // Two builds of the app, served from `server.root`, and a browser that has visited the first.
+  async function two_builds(work) {
     const first = path.join(work, 'first');
     const second = path.join(work, 'second');
     fs.cpSync(kApp, first, { recursive: true });
     build_again(second);
     assert.notEqual(cache_name_of(first), cache_name_of(second));
-    const server = await serve(first);
-    // Not a private window, where nothing is installable.
-    const context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
-      executablePath: process.env.VELTRANO_CHROMIUM || '/usr/bin/chromium', ...kPhoneSideways });
+    const server = await serve(first, 3600);  // the old files stay in the HTTP cache
+    const context = await browser.newContext(kPhoneSideways);
+    const page = await open_in(context, server.origin + '/');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    return { first, second, server, context, page };
+  }
+  async function in_work(body) {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'veltrano-app-'));
+    const held = {};
     try {
+      await body(work, held);
+    } finally {
+      if (held.context) await held.context.close();
+      if (held.server) held.server.close();
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+  }
+  // A visit's look for a new build, to its end: "none" (the same build), "installed" (waiting
+  // to take over) or "redundant" (refused).
+  function look_for_update(page) {
+    return page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const worker = registration.installing;
+      if (worker === null) return 'none';
+      return new Promise((resolve) => {
+        const done = () => { if (['installed', 'redundant'].includes(worker.state)) resolve(worker.state); };
+        worker.addEventListener('statechange', done);
+        done();
+      });
+    });
+  }
+  // A tap on the notice: the page comes back as the new build.
+  async function tap_notice(page) {
+    await Promise.all([page.waitForEvent('load'), page.tap('#update')]);
+    await settle(page);
+  }
+
+  test('installable; offline after one visit', kNoHang, async () => {
+    await in_work(async (work, held) => {
+      const server = held.server = await serve(kApp);
+      // Not a private window, where nothing is installable.
+      const context = held.context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
+        executablePath: process.env.VELTRANO_CHROMIUM || '/usr/bin/chromium', ...kPhoneSideways });
       const page = await open_in(context, server.origin + '/');
       const cdp = await page.context().newCDPSession(page);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
       assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
       const manifest = await cdp.send('Page.getAppManifest');
       assert.deepEqual(manifest.errors, []);
-      assert.deepEqual(await cache_names(page), [cache_name_of(first)]);
+      assert.deepEqual(await cache_names(page), [cache_name_of(kApp)]);
       assert.ok(page.requests.every((url) => url.startsWith(server.origin + '/')), page.requests.join(' '));
       assert.equal(await page.evaluate(() => document.querySelector('link[rel="icon"]').href.startsWith('data:')), true);
 
@@ -737,31 +873,130 @@ describe('the app', () => {
       assert.deepEqual(await rows(page), golden_rows('unit_question'));
       await type_script(page, 'i\r145\r');
       assert.ok(await shows(page, '       LAP TIME =  0:45'));
+      assert.equal(await notice_shown(page), false);
+      assert.deepEqual(page.errors, []);
+    });
+  });
 
-      await page.context().setOffline(false);
+  test('a new build is looked for at the start and back in the foreground, said, and taken at a tap', kNoHang, async () => {
+    await in_work(async (work, held) => {
+      const { second, server, page } = Object.assign(held, await two_builds(work));
+      await type_script(page, 'i\r145\r');
+      // The start looked for a new build: the worker's script was asked for again.
+      const looks = () => server.asked.filter((name) => name === 'sw.js').length;
+      for (let look = 0; look < 200 && looks() < 2; ++look) await new Promise((resolve) => setTimeout(resolve, 50));
+      assert.ok(looks() >= 2, server.asked.join(' '));
+      assert.equal(await notice_shown(page), false);
+
       server.root = second;
-      await page.reload();  // the visit that finds the new build
+      await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));  // back in view
+      await page.waitForSelector('#update:visible');
+      assert.equal((await page.textContent('#update')).trim(), kNotice);
+      // Nothing typed is lost: the same session, the old build, until the tap.
+      assert.equal(await page.title(), kFirstTitle);
+      assert.ok(await shows(page, '       LAP TIME =  0:45'));
+      assert.equal(await page.evaluate(() => document.body.dataset.state), 'waiting');
+      // A screen reader hears it politely, and it is a button.
+      const cdp = await page.context().newCDPSession(page);
+      const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+      assert.equal(nodes.filter((n) => !n.ignored && n.name?.value === kNotice && n.role.value === 'button').length, 1);
+      assert.equal(await page.evaluate(() => document.getElementById('update').closest('[role="status"]') !== null), true);
+
+      await page.reload();  // a restart without the tap keeps the old build, and says so again
       await settle(page);
-      // The new service worker, once active, has dropped the old build's cache (looked for up
-      // to 200 times, so a worker that never does fails rather than hangs).
-      let names = [];
-      for (let look = 0; look < 200 && names.join() !== cache_name_of(second); ++look) {
-        await new Promise((resolve) => setTimeout(resolve, 50));
-        names = await cache_names(page);
-      }
-      assert.deepEqual(names, [cache_name_of(second)]);
+      assert.equal(await page.title(), kFirstTitle);
+      await page.waitForSelector('#update:visible');
+
+      await tap_notice(page);
+      assert.equal(await page.title(), kSecondTitle);
+      assert.deepEqual(await rows(page), golden_rows('unit_question'));
+      assert.equal(await notice_shown(page), false);
+      assert.deepEqual(await cache_names(page), [cache_name_of(second)]);
       await page.reload();
       await settle(page);
-      assert.equal(await page.title(), 'Veltrano, built again');
-      assert.deepEqual(await rows(page), golden_rows('unit_question'));
+      assert.equal(await page.title(), kSecondTitle);
+      assert.equal(await notice_shown(page), false);
       assert.deepEqual(page.errors, []);
-    } finally {
-      await context.close();
-      server.close();
-      fs.rmSync(work, { recursive: true, force: true });
+    });
+  });
+
+  test('a new build waiting is the next start\'s, once every window of the app has closed', kNoHang, async () => {
+    await in_work(async (work, held) => {
+      const { second, server, context, page } = Object.assign(held, await two_builds(work));
+      server.root = second;
+      assert.equal(await look_for_update(page), 'installed');
+      await page.close();
+      const next = await open_in(context, server.origin + '/');
+      assert.equal(await next.title(), kSecondTitle);
+      assert.equal(await notice_shown(next), false);
+      assert.deepEqual(next.errors, []);
+    });
+  });
+
+  test('the notice takes Enter from the keyboard once the run has ended', kNoHang, async () => {
+    await in_work(async (work, held) => {
+      const { second, server, page } = Object.assign(held, await two_builds(work));
+      server.root = second;
+      assert.equal(await look_for_update(page), 'installed');
+      await page.waitForSelector('#update:visible');
+      await type_script(page, 'i\r\x1b');  // ended: Tab moves the focus again
+      for (let tab = 0; tab < 20 && await page.evaluate(() => document.activeElement.id) !== 'update'; ++tab)
+        await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'update');
+      await Promise.all([page.waitForEvent('load'), page.keyboard.press('Enter')]);
+      await settle(page);
+      assert.equal(await page.title(), kSecondTitle);
+    });
+  });
+
+  test('a half-finished deploy keeps the old build, and the finished one installs at the next visit', kNoHang, async () => {
+    // The files still of the first build when the second's sw.js is already served.
+    const kHalfDeploys = [['index.html'], ['manifest.webmanifest']];  // the old page; an old other file
+    for (const old_files of kHalfDeploys) {
+      await in_work(async (work, held) => {
+        const { first, second, server, page } = Object.assign(held, await two_builds(work));
+        const half = path.join(work, 'half');
+        fs.cpSync(second, half, { recursive: true });
+        for (const file of old_files) fs.copyFileSync(path.join(first, file), path.join(half, file));
+        server.root = half;
+        assert.equal(await look_for_update(page), 'redundant', old_files.join());
+        assert.equal(await notice_shown(page), false);
+        assert.deepEqual(await cache_names(page), [cache_name_of(first)], old_files.join());
+        await page.reload();  // the old build, whole, with or without the network
+        await settle(page);
+        assert.equal(await page.title(), kFirstTitle);
+        await page.context().setOffline(true);
+        await page.reload();
+        await settle(page);
+        assert.deepEqual(await rows(page), golden_rows('unit_question'));
+        await page.context().setOffline(false);
+
+        server.root = second;  // the deploy has finished
+        await page.reload();
+        await settle(page);
+        await page.waitForSelector('#update:visible');
+        await tap_notice(page);
+        assert.equal(await page.title(), kSecondTitle, old_files.join());
+        assert.deepEqual(await cache_names(page), [cache_name_of(second)]);
+        assert.deepEqual(page.errors, []);
+      });
     }
   });
 
+  test('a redeploy of the same build changes nothing', kNoHang, async () => {
+    await in_work(async (work, held) => {
+      const { first, server, page } = Object.assign(held, await two_builds(work));
+      const again = path.join(work, 'again');
+      fs.cpSync(first, again, { recursive: true });
+      server.root = again;
+      assert.equal(await look_for_update(page), 'none');
+      await page.reload();
+      await settle(page);
+      assert.equal(await notice_shown(page), false);
+      assert.deepEqual(await cache_names(page), [cache_name_of(first)]);
+      assert.equal(await page.title(), kFirstTitle);
+    });
+  });
   test('the app folder holds the page, its manifest, icons and service worker', () => {
     assert.deepEqual(fs.readdirSync(kApp).sort(), ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png',
       'index.html', 'manifest.webmanifest', 'sw.js']);
@@ -775,6 +1010,11 @@ describe('the app', () => {
     const page = fs.readFileSync(kPage, 'utf8');
     assert.equal(fs.readFileSync(path.join(kApp, 'index.html'), 'utf8'),
                  page.replace('<!-- app head -->', '<link rel="manifest" href="manifest.webmanifest">'));
+    // The worker knows every file of its build by its SHA-256; './' is index.html.
+    const worker = fs.readFileSync(path.join(kApp, 'sw.js'), 'utf8');
+    const sha256 = (file) => crypto.createHash('sha256').update(fs.readFileSync(path.join(kApp, file))).digest('hex');
+    const kCached = [['./', 'index.html'], ...fs.readdirSync(kApp).filter((f) => f !== 'sw.js').map((f) => [f, f])];
+    for (const [name, file] of kCached) assert.ok(worker.includes(`'${name}': '${sha256(file)}'`), name);
   });
 });
 
