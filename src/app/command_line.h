@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/lap_time_log.h"
 #include "calc/calculator_state.h"
 #include "keys/byte_input.h"
 
@@ -14,9 +15,11 @@ struct AnswerRequest {
   CalculatorState values;  // the unit system and the values as given
   bool table = false;      // the table page's rows instead of the value panel's
   bool csv = false;        // comma-separated values with a header line
-  // --csv with only a speed or a length: a row for each lap time read from
-  // standard input.
+  // Only a speed or a length, with --log or --csv: a row for each lap time of
+  // a log (with --csv), or the session's summary.
   bool reads_lap_times = false;
+  std::string log_file;  // --log: its path, "-" for standard input; "" for standard input
+  LogFormat log_format;  // --separator and --column
 };
 
 struct CommandLine {
@@ -36,9 +39,9 @@ struct CommandLine {
 // most tools: "--help --bogus" prints the usage.
 CommandLine read_command_line(int argc, const char* const argv[]);
 
-// Prints what a command line other than kRun says, reading lap times from `lap_times` when
-// it asks for them; its exit status, or 1 (with a word on standard error) when standard
-// output could not be written or standard input not read.
+// Prints what a command line other than kRun says, reading lap times from `lap_times` (the
+// log file's, or standard input) when it asks for them; its exit status, or 1 (with a word on
+// standard error) when standard output could not be written or standard input not read.
 int answer_command_line(const CommandLine& command_line, ByteInput& lap_times);
 
 }  // namespace veltrano

@@ -18,6 +18,7 @@ enum class ValueStatus {
   kNotANumber,         // NumberStatus::kRedo, also a colon without minutes or seconds
   kMinutesNotWhole,    // a lap time's minutes below 0 or with a fraction
   kSecondsOutOfRange,  // a lap time's seconds below 0, or 60 and more
+  kMinutesOutOfRange,  // a log's h:mm:ss with minutes of 60 or more
 };
 
 // What a refusal says after the value: "is not a number", or a typed answer's
@@ -33,5 +34,10 @@ ValueReading read_value(std::string_view text);
 // number of minutes and seconds from 0 to under 60, with an optional sign before
 // both. The time is minutes x 60 + seconds, worked out as the calculations do.
 ValueReading read_lap_time(std::string_view text);
+
+// The lap time of `minutes` and `seconds` read apart, as read_lap_time works it
+// out: refused unless the minutes are whole and 0 or more and the seconds 0 to
+// under 60; `negative` for a sign before both.
+ValueReading lap_time_of(float minutes, float seconds, bool negative);
 
 }  // namespace veltrano
