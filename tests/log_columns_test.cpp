@@ -18,8 +18,11 @@ TEST(LogColumns, Header) {
   EXPECT_FALSE(is_header({"Lap", "45"}, false));      // a field is a number
   EXPECT_FALSE(is_header({"Lap", "1:05"}, false));
   EXPECT_FALSE(is_header({"Lap", "45,3"}, true));
-  EXPECT_TRUE(is_header({"Lap", "45,3"}, false));  // no number without a decimal comma
-  EXPECT_FALSE(is_header({"1e39"}, false));        // no letter first
+  EXPECT_TRUE(is_header({"Lap", "45,3"}, false));   // no number without a decimal comma
+  EXPECT_FALSE(is_header({"1e39"}, false));         // no letter first
+  EXPECT_FALSE(is_header({"Lap", "1e39"}, false));  // a number out of range is a number
+  EXPECT_FALSE(is_header({"Lap", "1:75"}, false));
+  EXPECT_FALSE(is_header({"Lap", "1:60:00"}, false));
   EXPECT_FALSE(is_header({"45.5%"}, false));
   EXPECT_FALSE(is_header({"1:75"}, false));
   EXPECT_FALSE(is_header({"#x", "_a"}, false));
@@ -64,6 +67,7 @@ TEST(LogColumns, Find) {
       {{"Lap", "Best"}, true, column_choice("worst"), ColumnsStatus::kNameNotFound, 0, {}, 0},
       {{"Lap", "Best"}, true, column_choice("3"), ColumnsStatus::kNumberBeyond, 0, {}, 0},
       {{"Lap", "Best"}, true, column_choice("1"), ColumnsStatus::kAccepted, 0, std::nullopt, 2},
+      {{"Lap", "Best"}, true, column_choice("2"), ColumnsStatus::kAccepted, 1, 0, 2},  // the last
   };
   for (const auto& c : cases) {
     const ColumnsReading got = find_columns(c.first, c.header, c.choice);

@@ -47,7 +47,8 @@ ColumnChoice column_choice(std::string_view argument) {
 bool is_header(const std::vector<std::string>& fields, bool decimal_comma) {
   bool letter = false;
   for (const std::string& field : fields) {
-    if (read_log_lap_time(field, decimal_comma).accepted()) return false;
+    // A number out of range ("1e39", "1:75") is still a number: a lap to refuse.
+    if (read_log_lap_time(field, decimal_comma).status != ValueStatus::kNotANumber) return false;
     letter = letter || (!field.empty() && is_letter(field.front()));
   }
   return letter;

@@ -23,8 +23,9 @@ struct ColumnChoice {
 // which the command line refuses), anything else by its name.
 ColumnChoice column_choice(std::string_view argument);
 
-// Whether a first line is a header: none of its fields is a lap time, and one
-// begins with a letter ("Lap", "Lap time"); "1e39", "45.5%" and "1:75" are data.
+// Whether a first line is a header: none of its fields is a number in a lap
+// time's shape (in range or not), and one begins with a letter ("Lap", "Lap
+// time"); "1e39", "45.5%" and "1:75" are data.
 bool is_header(const std::vector<std::string>& fields, bool decimal_comma);
 
 enum class ColumnsStatus {
