@@ -282,6 +282,37 @@ TEST(CommandLineProgram, TheManualsExamplesPrintWhatItSays) {
   EXPECT_EQ(checked, 6);
 }
 
+// README's timing log example: its commands as pasted, in the build tree's
+// place of the program, print the block that follows them.
+TEST(CommandLineProgram, TheReadmesLogExamplePrintsWhatItSays) {
+  if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
+  const std::string readme = testing::read_file(VELTRANO_README);
+  const size_t section = readme.find("\n## Timing logs\n");
+  ASSERT_NE(section, std::string::npos);
+  std::vector<std::string> blocks;
+  for (size_t at = section; blocks.size() < 2;) {
+    const size_t start = readme.find("\n```\n", at);
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = readme.find("\n```\n", start + 5);
+    blocks.push_back(readme.substr(start + 5, end + 1 - (start + 5)));
+    at = end + 5;
+  }
+  char dir_template[] = "/tmp/veltrano-readme-XXXXXX";
+  const std::string dir = mkdtemp(dir_template);
+  std::string commands = "cd '" + dir + "'";
+  for (size_t start = 0, end; (end = blocks[0].find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    std::string line = blocks[0].substr(start, end - start);
+    if (line.rfind("build/src/veltrano", 0) == 0) line.replace(0, 18, "veltrano");
+    commands += " && " + line;
+  }
+  const ProgramRun run = pasted(commands);
+  EXPECT_EQ(run.status, 0) << commands << "\n" << run.errors;
+  EXPECT_EQ(run.output, blocks[1]);
+  std::remove((dir + "/laps.csv").c_str());
+  rmdir(dir.c_str());
+}
+
 // Random values, given to the command line and typed at the headless program.
 std::string random_value(std::mt19937& random, float low, float high) {
   float value = std::uniform_real_distribution<float>(low, high)(random);

@@ -86,7 +86,8 @@ constexpr AnswerOption kAnswerOptions[] = {
     {"--column", nullptr, nullptr, kNotChosen, TextOption::kColumn},
 };
 
-// What --separator or --column says, or why it says nothing ("" when it is taken).
+// Takes the text of --log, --separator or --column into `request`: why it is refused, or
+// "" when it is taken.
 std::string read_text_option(TextOption option, std::string_view text, AnswerRequest& request) {
   switch (option) {
     case TextOption::kNone:
