@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -109,10 +110,20 @@ TEST(CommandLineProgram, FailedReadsAndWritesAreSaid) {
   }
 }
 
+// A folder of its own for a test's files, gone with everything in it at the end.
+struct TestFolder {
+  std::string path;
+  TestFolder() {
+    char name[] = "/tmp/veltrano-test-XXXXXX";
+    path = mkdtemp(name);
+  }
+  ~TestFolder() { std::filesystem::remove_all(path); }
+};
+
 // A timing service's export in a file, read by --log: the rows, then the summary.
 TEST(CommandLineProgram, LogFileReadByLog) {
-  char dir_template[] = "/tmp/veltrano-log-XXXXXX";
-  const std::string dir = mkdtemp(dir_template);
+  const TestFolder folder;
+  const std::string& dir = folder.path;
   const std::string path = dir + "/laps.csv";
   std::ofstream(path, std::ios::binary)
       << "\xEF\xBB\xBF# Session 3, kart 7\r\nLap;Lap time;S1\r\n1;45,3;12,1\r\n"
@@ -137,16 +148,14 @@ TEST(CommandLineProgram, LogFileReadByLog) {
             "laps: 3\nbest: 0:45.3 at 59.60 mph\nmean: 0:52.2 at 51.72 mph\n"
             "median: 0:46.0 at 58.70 mph\nspread: 0:20.0\n");
   EXPECT_EQ(summary.errors, rows.errors);
-  std::remove(path.c_str());
-  rmdir(dir.c_str());
 }
 
 // A live log through a FIFO: each row comes while the writer still holds it
 // open, so a read that waited for the end would never return.
 TEST(CommandLineProgram, LiveLogThroughAFifo) {
   if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
-  char dir_template[] = "/tmp/veltrano-fifo-XXXXXX";
-  const std::string dir = mkdtemp(dir_template);
+  const TestFolder folder;
+  const std::string& dir = folder.path;
   const std::string fifo = dir + "/laps";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::string command =
@@ -179,8 +188,6 @@ TEST(CommandLineProgram, LiveLogThroughAFifo) {
   std::fclose(log);
   EXPECT_EQ(line(), "(ended)");
   EXPECT_EQ(WEXITSTATUS(pclose(answers)), 0);
-  std::remove(fifo.c_str());
-  rmdir(dir.c_str());
 }
 
 // Runs a command line as pasted into a shell, with the built program first on the path.
@@ -207,8 +214,8 @@ TEST(CommandLineProgram, LogCsvReadByAnotherReader) {
     std::snprintf(text, sizeof text, "%d,\"%.4f\",1\n", lap, static_cast<double>(seconds));
     log += text;
   }
-  char dir_template[] = "/tmp/veltrano-log-XXXXXX";
-  const std::string dir = mkdtemp(dir_template);
+  const TestFolder folder;
+  const std::string& dir = folder.path;
   const std::string path = dir + "/laps.csv";
   std::ofstream(path, std::ios::binary) << log;
   for (const char* values : {"--length 0.75", "--metric --speed 90"}) {
@@ -218,8 +225,6 @@ TEST(CommandLineProgram, LogCsvReadByAnotherReader) {
     EXPECT_EQ(run.status, 0) << values << ": " << run.errors;
     EXPECT_EQ(run.output, "500\n") << values;
   }
-  std::remove(path.c_str());
-  rmdir(dir.c_str());
 }
 
 TEST(CommandLineProgram, TheUsagesExamplesWorkWhenPasted) {
@@ -297,8 +302,8 @@ TEST(CommandLineProgram, TheReadmesLogExamplePrintsWhatItSays) {
     blocks.push_back(readme.substr(start + 5, end + 1 - (start + 5)));
     at = end + 5;
   }
-  char dir_template[] = "/tmp/veltrano-readme-XXXXXX";
-  const std::string dir = mkdtemp(dir_template);
+  const TestFolder folder;
+  const std::string& dir = folder.path;
   std::string commands = "cd '" + dir + "'";
   for (size_t start = 0, end; (end = blocks[0].find('\n', start)) != std::string::npos;
        start = end + 1) {
@@ -309,8 +314,6 @@ TEST(CommandLineProgram, TheReadmesLogExamplePrintsWhatItSays) {
   const ProgramRun run = pasted(commands);
   EXPECT_EQ(run.status, 0) << commands << "\n" << run.errors;
   EXPECT_EQ(run.output, blocks[1]);
-  std::remove((dir + "/laps.csv").c_str());
-  rmdir(dir.c_str());
 }
 
 // Random values, given to the command line and typed at the headless program.
