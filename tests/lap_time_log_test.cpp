@@ -80,14 +80,36 @@ struct Case {
   std::string header = kHeader;
 };
 
+// The log with each of its line ends: as written; where it has no CR, with
+// CRLF and with CR alone; and each of those without the last line end.
+std::vector<std::string> line_end_variants(const std::string& log) {
+  std::vector<std::string> variants = {log};
+  if (log.find('\r') == std::string::npos) {
+    for (const char* end : {"\r\n", "\r"}) {
+      std::string variant;
+      for (const char c : log) variant += c == '\n' ? std::string(end) : std::string(1, c);
+      variants.push_back(variant);
+    }
+  }
+  for (size_t i = 0, n = variants.size(); i < n; ++i) {
+    std::string cut = variants[i];
+    if (cut.ends_with('\n')) cut.pop_back();
+    if (cut.ends_with('\r')) cut.pop_back();
+    if (cut != variants[i]) variants.push_back(cut);
+  }
+  return variants;
+}
+
 void expect_answers(const Case& c, const LogFormat& format = {}) {
-  const std::string name = c.log.substr(0, 60);
-  for (const std::vector<size_t>& cuts : every_cut(c.log.size())) {
-    const LogAnswer got = answer_log(track(0.75f), c.log, cuts, format);
-    const std::string where = cuts.empty() ? "whole" : "cut first at " + std::to_string(cuts[0]);
-    ASSERT_EQ(got.rows, c.header + c.rows) << name << " " << where;
-    ASSERT_EQ(got.refusals, c.refusals) << name << " " << where;
-    ASSERT_EQ(got.refused, !c.refusals.empty()) << name;
+  for (const std::string& log : line_end_variants(c.log)) {
+    const std::string name = log.substr(0, 60);
+    for (const std::vector<size_t>& cuts : every_cut(log.size())) {
+      const LogAnswer got = answer_log(track(0.75f), log, cuts, format);
+      const std::string where = cuts.empty() ? "whole" : "cut first at " + std::to_string(cuts[0]);
+      ASSERT_EQ(got.rows, c.header + c.rows) << name << " " << where;
+      ASSERT_EQ(got.refusals, c.refusals) << name << " " << where;
+      ASSERT_EQ(got.refused, !c.refusals.empty()) << name;
+    }
   }
 }
 
