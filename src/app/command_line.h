@@ -18,7 +18,9 @@ struct AnswerRequest {
   // Only a speed or a length, with --log or --csv: a row for each lap time of
   // a log (with --csv), or the session's summary.
   bool reads_lap_times = false;
-  std::string log_file;  // --log: its path, "-" for standard input; "" for standard input
+  // --log: the file main opens for answer_command_line; "-" or "" (not given):
+  // standard input.
+  std::string log_file;
   LogFormat log_format;  // --separator and --column
 };
 
@@ -41,7 +43,7 @@ CommandLine read_command_line(int argc, const char* const argv[]);
 
 // Prints what a command line other than kRun says, reading lap times from `lap_times` (the
 // log file's, or standard input) when it asks for them; its exit status, or 1 (with a word on
-// standard error) when standard output could not be written or standard input not read.
+// standard error) when standard output could not be written or the log not read.
 int answer_command_line(const CommandLine& command_line, ByteInput& lap_times);
 
 }  // namespace veltrano
