@@ -52,7 +52,7 @@ using ColumnsReading = Reading<LogColumns, ColumnsStatus>;
 ColumnsReading find_columns(const std::vector<std::string>& first, bool header,
                             const ColumnChoice& choice);
 
-// What a refusal says after "line 1: ".
+// What a refusal says after "line N: ", N the first line's number.
 std::string columns_status_text(ColumnsStatus status, const ColumnChoice& choice);
 
 }  // namespace veltrano
