@@ -1,9 +1,12 @@
 // Veltrano: lap time, average speed and track length for kart racers.
 // Where the terminal and headless front ends are wired to the calculator.
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,7 @@
 #include "headless/headless.h"
 #include "keys/input_keys.h"
 #include "keys/program_exit.h"
+#include "report/printable_text.h"
 #include "term/real_terminal.h"
 #include "term/terminal.h"
 
@@ -106,12 +110,39 @@ int run_terminal(bool utf8) {
   return report(status, failure);
 }
 
+// The log --log names, or -1 with why not. A directory is refused here, where
+// reading it would fail only later; a FIFO waits for its writer, as any reader
+// of one does, and is then read as it grows.
+int open_log(const std::string& path, std::string& problem) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    problem = std::strerror(errno);
+    return -1;
+  }
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    close(fd);
+    problem = std::strerror(EISDIR);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   const veltrano::CommandLine command_line = veltrano::read_command_line(argc, argv);
   if (command_line.action != veltrano::CommandLine::kRun) {
-    veltrano::HeadlessInput lap_times(STDIN_FILENO);  // read only by --csv with one value
+    const std::string& log = command_line.answer.log_file;
+    std::string problem;
+    const int fd = log.empty() || log == "-" ? STDIN_FILENO : open_log(log, problem);
+    if (fd < 0) {
+      std::fprintf(stderr, "veltrano: --log '%s': %s\n",
+                   veltrano::printable_text(log, veltrano::kLongestOutsideTextShown).c_str(),
+                   problem.c_str());
+      return 2;
+    }
+    veltrano::HeadlessInput lap_times(fd);  // read only for a log
     return veltrano::answer_command_line(command_line, lap_times);
   }
   return isatty(STDIN_FILENO) ? run_terminal(utf8_locale()) : run_headless();

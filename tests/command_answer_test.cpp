@@ -192,86 +192,6 @@ TEST(CommandAnswer, AResultBeyondTheSinglesIsRefused) {
             "");
 }
 
-// The log, answered whole and cut at every byte: the same rows and refusals.
-struct LogAnswer {
-  std::string rows;
-  std::string refusals;
-  bool refused;
-};
-
-LogAnswer answer_log(const CalculatorState& values, std::string_view log, size_t piece) {
-  LapTimeLog lap_times(values);
-  LogAnswer got{lap_times.header(), "", false};
-  for (size_t at = 0; at < log.size(); at += piece)
-    lap_times.take(log.substr(at, piece), got.rows, got.refusals);
-  lap_times.finish(got.rows, got.refusals);
-  got.refused = lap_times.any_refused();
-  return got;
-}
-
-CalculatorState track(float length, int16_t unit_system = kEnglish) {
-  CalculatorState values;
-  values.unit_system = unit_system;
-  values.track_length = length;
-  return values;
-}
-
-TEST(CommandAnswer, LogOfLapTimes) {
-  const std::string header = "lap time (s),average speed (mph),track length (miles)\n";
-  struct Case {
-    std::string log;
-    std::string rows;
-    std::string refusals;
-  };
-  const Case cases[] = {
-      {"", "", ""},
-      {"45\n", "45,60.00,0.750\n", ""},
-      {"45", "45,60.00,0.750\n", ""},         // the last line needs no line end
-      {"lap,sector 1\n45,12.1\n65.3,19.9\n",  // a header, then the first fields
-       "45,60.00,0.750\n65.3,41.35,0.750\n", ""},
-      {"\n  \nlap\n45\n", "45,60.00,0.750\n", ""},               // blank lines before the header
-      {"45\r\n50\r\n", "45,60.00,0.750\n50,54.00,0.750\n", ""},  // CRLF
-      {" 45 ,x\n", "45,60.00,0.750\n", ""},
-      {"45\nlap\n50\n", "45,60.00,0.750\n50,54.00,0.750\n",
-       "veltrano: line 2: 'lap' is not a number\n"},  // only a first line is a header
-      {"lap\nlap\n", "", "veltrano: line 2: 'lap' is not a number\n"},
-      {"45\n\n0\n1:05.3\n1e-40\n1:75\n&H-1\n", "45,60.00,0.750\n65.3,41.35,0.750\n",
-       "veltrano: line 3: '0' is a lap time of 0, which counts as not given\n"
-       "veltrano: line 5: '1e-40' gives an average speed beyond the single-precision range\n"
-       "veltrano: line 6: '1:75' has seconds outside 0 to under 60\n"
-       "veltrano: line 7: '&H-1' is out of range (Overflow)\n"},
-      {",45\n", "", "veltrano: line 1: '' is a lap time of 0, which counts as not given\n"},
-      {"45\n" + std::string(255, ' ') + "50\n", "45,60.00,0.750\n",
-       "veltrano: line 2: '" + std::string(40, ' ') + "...' is longer than 255 characters\n"},
-      {"45\n" + std::string(253, ' ') + "50\n", "45,60.00,0.750\n50,54.00,0.750\n",
-       ""},  // 255 characters are still an answer
-      {"45\n50" + std::string(100'000, 'x') + "\n1:00\n", "45,60.00,0.750\n60,45.00,0.750\n",
-       "veltrano: line 2: '50" + std::string(38, 'x') + "...' is longer than 255 characters\n"},
-      {"45\n" + std::string(255, '1') + "\rx\n", "45,60.00,0.750\n",  // not a CRLF
-       "veltrano: line 2: '" + std::string(40, '1') + "...' is longer than 255 characters\n"},
-      {"45\n\x1b[2J\n", "45,60.00,0.750\n", "veltrano: line 2: '\\x1b[2J' is not a number\n"},
-      {std::string("45\n4\0005\n", 6), "45,60.00,0.750\n",
-       "veltrano: line 2: '4\\x005' is not a number\n"},
-  };
-  for (const Case& c : cases) {
-    for (const size_t piece : {c.log.size() + 1, size_t{1}, size_t{2}, size_t{7}}) {
-      const LogAnswer got = answer_log(track(0.75f), c.log, piece);
-      EXPECT_EQ(got.rows, header + c.rows) << c.log.substr(0, 40) << " in pieces of " << piece;
-      EXPECT_EQ(got.refusals, c.refusals) << c.log.substr(0, 40) << " in pieces of " << piece;
-      EXPECT_EQ(got.refused, !c.refusals.empty()) << c.log.substr(0, 40);
-    }
-  }
-}
-
-TEST(CommandAnswer, LogWithASpeedWorksOutTheLength) {
-  CalculatorState values;
-  values.unit_system = kMetric;
-  values.average_speed = 90.0f;
-  EXPECT_EQ(answer_log(values, "48\n1:12\n", 100).rows,
-            "lap time (s),average speed (kph),track length (kilometers)\n"
-            "48,90.00,1.200\n72,90.00,1.800\n");
-}
-
 // ---------------------------------------------------------------------------
 // The property: random values in both unit systems, the command line's rows
 // and the headless screen's for the same keys.
@@ -482,7 +402,7 @@ TEST(CommandAnswerProperty, TableRowsAreTheHeadlessTablePages) {
 // A log of 10,000 lap times: one row each, the texts of the screen after keys 1 and 6.
 TEST(CommandAnswerProperty, LogOfTenThousandLapTimes) {
   std::mt19937 random(10'000);
-  std::string log = "lap,time of day\n";
+  std::string log = "lap time,time of day\n";
   std::vector<std::string> lap_times;
   for (int n = 0; n < 10'000; ++n) {
     char text[32];
@@ -492,8 +412,16 @@ TEST(CommandAnswerProperty, LogOfTenThousandLapTimes) {
     lap_times.push_back(text);
     log += lap_times.back() + "," + std::to_string(n) + "\n";
   }
-  const LogAnswer got = answer_log(track(0.75f, kMetric), log, 16 * 1024);
-  EXPECT_FALSE(got.refused);
+  CalculatorState track;
+  track.unit_system = kMetric;
+  track.track_length = 0.75f;
+  LapTimeLog log_reader(track, {}, LapTimeLog::kCsv);
+  struct {
+    std::string rows, refusals;
+  } got;
+  log_reader.take(log, got.rows, got.refusals);
+  log_reader.finish(got.rows, got.refusals);
+  EXPECT_FALSE(log_reader.any_refused());
   size_t at = got.rows.find('\n') + 1;  // past the header
   for (const std::string& lap_time : lap_times) {
     const size_t end = got.rows.find('\n', at);

@@ -2,12 +2,20 @@
 // it says when its output or input fails, the examples of the usage and the
 // manual as pasted, and its rows against the headless program's.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/command_answer.h"
 #include "support/run_program.h"
 #include "support/screen_after.h"
 
@@ -53,11 +61,26 @@ TEST(CommandLineProgram, AnswersAndRefusals) {
       {"--speed 21e-30 --length 33e37", "", 2, "",
        "veltrano: --speed and --length give a lap time beyond the single-precision range\n"},
       // A log: standard input is read only when one value is given.
-      {"--csv --length 0.75", "lap\n45\nx\n50\n", 2, header + "45,60.00,0.750\n50,54.00,0.750\n",
-       "veltrano: line 3: 'x' is not a number\n"},
+      {"--csv --length 0.75", "lap time\n45\nx\n50\n", 2,
+       header + "45,60.00,0.750\n50,54.00,0.750\n", "veltrano: line 3: 'x' is not a number\n"},
       {"--csv --length 0.75", "45\r\n", 0, header + "45,60.00,0.750\n", ""},
       {"--csv --length 0.75 --lap 45", "x\n", 0, header + "45,60.00,0.750\n", ""},
       {"--csv --length 0.75", "", 0, header, ""},
+      // --log: a file, or standard input; without --csv, the session's summary.
+      {"--log - --length 0.75", "45\n46\n", 0,
+       "laps: 2\nbest: 0:45.0 at 60.00 mph\nmean: 0:45.5 at 59.34 mph\n"
+       "median: 0:45.5 at 59.34 mph\nspread: 0:01\n",  // the panel's form of 1 second
+       ""},
+      {"--log - --length 0.75", "45\n1:75\n", 2,
+       "laps: 1\nbest: 0:45.0 at 60.00 mph\nmean: 0:45.0 at 60.00 mph\n"
+       "median: 0:45.0 at 60.00 mph\nspread: 0:00.0\n",
+       "veltrano: line 2: '1:75' has seconds outside 0 to under 60\n"},
+      {"--log /nonexistent/laps.csv --length 0.75", "", 2, "",
+       "veltrano: --log '/nonexistent/laps.csv': No such file or directory\n"},
+      {"--log / --length 0.75", "", 2, "", "veltrano: --log '/': Is a directory\n"},
+      {"--csv --length 0.75", "45.3 2\n", 2, "",  // blanks between: two fields, never joined
+       "veltrano: line 1: no header names the lap time among these fields: choose its column "
+       "with --column\n"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = run_with(c.arguments, c.input);
@@ -96,6 +119,86 @@ TEST(CommandLineProgram, FailedReadsAndWritesAreSaid) {
   }
 }
 
+// A folder of its own for a test's files, gone with everything in it at the end.
+struct TestFolder {
+  std::string path;
+  TestFolder() {
+    char name[] = "/tmp/veltrano-test-XXXXXX";
+    path = mkdtemp(name);
+  }
+  ~TestFolder() { std::filesystem::remove_all(path); }
+};
+
+// A timing service's export in a file, read by --log: the rows, then the summary.
+TEST(CommandLineProgram, LogFileReadByLog) {
+  const TestFolder folder;
+  const std::string& dir = folder.path;
+  const std::string path = dir + "/laps.csv";
+  std::ofstream(path, std::ios::binary)
+      << "\xEF\xBB\xBF# Session 3, kart 7\r\nLap;Lap time;S1\r\n1;45,3;12,1\r\n"
+         "2;\"1:05,3\";19,9\r\n3;;\r\n4;46;12";
+  const ProgramRun rows = run_with("--csv --length 0.75 --log '" + path + "'");
+  EXPECT_EQ(rows.status, 2);
+  CalculatorState state;
+  state.unit_system = kEnglish;
+  state.track_length = 0.75f;
+  std::string expected = "lap," + csv_value_header(kEnglish);
+  for (const auto& [lap, time] : {std::pair{"1", 45.3f}, {"2", 65.3f}, {"4", 46.0f}}) {
+    CalculatorState lap_state = state;
+    lap_state.lap_time = time;
+    work_out(lap_state);
+    expected += std::string(lap) + "," + csv_value_row(lap_state);
+  }
+  EXPECT_EQ(rows.output, expected);
+  EXPECT_EQ(rows.errors, "veltrano: line 5: '3;;' has no lap time\n");
+  const ProgramRun summary = run_with("--length 0.75 --log '" + path + "'");
+  EXPECT_EQ(summary.status, 2);
+  EXPECT_EQ(summary.output,
+            "laps: 3\nbest: 0:45.3 at 59.60 mph\nmean: 0:52.2 at 51.72 mph\n"
+            "median: 0:46.0 at 58.70 mph\nspread: 0:20.0\n");
+  EXPECT_EQ(summary.errors, rows.errors);
+}
+
+// A live log through a FIFO: each row comes while the writer still holds it
+// open, so a read that waited for the end would never return.
+TEST(CommandLineProgram, LiveLogThroughAFifo) {
+  if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
+  const TestFolder folder;
+  const std::string& dir = folder.path;
+  const std::string fifo = dir + "/laps";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string command =
+      "'" VELTRANO_PROGRAM "' --csv --length 0.75 --log '" + fifo + "' 2>/dev/null";
+  FILE* answers = popen(command.c_str(), "r");
+  ASSERT_NE(answers, nullptr);
+  FILE* log = std::fopen(fifo.c_str(), "w");  // waits for the program to open it
+  ASSERT_NE(log, nullptr);
+  const auto line = [answers] {
+    char text[256] = "";
+    if (std::fgets(text, sizeof text, answers) == nullptr) return std::string("(ended)");
+    return std::string(text);
+  };
+  CalculatorState state;
+  state.unit_system = kEnglish;
+  state.track_length = 0.75f;
+  const auto row = [&state](float time) {
+    CalculatorState lap = state;
+    lap.lap_time = time;
+    work_out(lap);
+    return csv_value_row(lap);
+  };
+  std::fputs("# live\nlap time\n45\n", log);
+  std::fflush(log);
+  EXPECT_EQ(line(), csv_value_header(kEnglish));
+  EXPECT_EQ(line(), row(45));
+  std::fputs("46\r", log);  // a CR ends the line at once
+  std::fflush(log);
+  EXPECT_EQ(line(), row(46));
+  std::fclose(log);
+  EXPECT_EQ(line(), "(ended)");
+  EXPECT_EQ(WEXITSTATUS(pclose(answers)), 0);
+}
+
 // Runs a command line as pasted into a shell, with the built program first on the path.
 ProgramRun pasted(const std::string& command) {
   std::string program = VELTRANO_PROGRAM;
@@ -104,6 +207,41 @@ ProgramRun pasted(const std::string& command) {
   for (const char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return run_program("sh", "", "LC_ALL=C.UTF-8 PATH='" + dir + "':\"$PATH\"", "",
                      "-c '" + quoted + "'");
+}
+
+// The CSV of a log read back by Python's csv module, a reader of its own:
+// every field of every row a float, laps too short or too long for the
+// screen's fields (whose speed the panel shows with "%") included.
+TEST(CommandLineProgram, LogCsvReadByAnotherReader) {
+  if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
+  if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "needs python3";
+  std::mt19937 random(4180);
+  std::string log = "Lap,Lap time,Sector 1\n1,0.001,1\n2,1:00:00,1\n3,1e30,1\n";
+  for (int lap = 4; lap <= 500; ++lap) {
+    const float seconds = std::uniform_real_distribution<float>(20.0f, 200.0f)(random);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d,\"%.4f\",1\n", lap, static_cast<double>(seconds));
+    log += text;
+  }
+  const TestFolder folder;
+  const std::string path = folder.path + "/laps.csv";
+  std::ofstream(path, std::ios::binary) << log;
+  const struct {
+    const char* values;
+    const char* header;
+  } cases[] = {
+      {"--length 0.75", "lap,lap time (s),average speed (mph),track length (miles)"},
+      {"--metric --speed 90", "lap,lap time (s),average speed (kph),track length (kilometers)"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run =
+        pasted(std::string("veltrano --csv ") + c.values + " --log '" + path +
+               "' | python3 '" VELTRANO_TEST_SUPPORT_DIR "/read_csv.py' '" + c.header + "'");
+    EXPECT_EQ(run.status, 0) << c.values << ": " << run.errors;
+    // A line a lap and one of sums; "empty" would be a field without a number.
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 501) << c.values;
+    EXPECT_EQ(run.output.find("empty"), std::string::npos) << c.values;
+  }
 }
 
 TEST(CommandLineProgram, TheUsagesExamplesWorkWhenPasted) {
@@ -163,8 +301,8 @@ TEST(CommandLineProgram, TheManualsExamplesPrintWhatItSays) {
       EXPECT_EQ(run.output, blocks[i + 1]) << blocks[i];
     }
   }
-  EXPECT_EQ(commands, 7);
-  EXPECT_EQ(checked, 6);
+  EXPECT_EQ(commands, 8);
+  EXPECT_EQ(checked, 7);
 }
 
 // The CSV answers read back by Python's csv module, a reader that shares no code
@@ -200,12 +338,41 @@ TEST(CommandLineProgram, CsvReadBackByAnIndependentReader) {
        "45.3 59.6 0.75\n65.3 41.35 0.75\nsums 110.6 100.95 1.5\n"},
   };
   for (const Case& c : cases) {
-    const ProgramRun run =
-        pasted(c.command + " | python3 '" VELTRANO_CSV_READER "' '" + c.header + "'");
+    const ProgramRun run = pasted(
+        c.command + " | python3 '" VELTRANO_TEST_SUPPORT_DIR "/read_csv.py' '" + c.header + "'");
     EXPECT_EQ(run.status, 0) << c.command << ": " << run.errors;
     EXPECT_EQ(run.errors, "") << c.command;
     EXPECT_EQ(run.output, c.numbers) << c.command;
   }
+}
+
+// README's timing log example: its commands as pasted, in the build tree's
+// place of the program, print the block that follows them.
+TEST(CommandLineProgram, TheReadmesLogExamplePrintsWhatItSays) {
+  if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
+  const std::string readme = testing::read_file(VELTRANO_README);
+  const size_t section = readme.find("\n## Timing logs\n");
+  ASSERT_NE(section, std::string::npos);
+  std::vector<std::string> blocks;
+  for (size_t at = section; blocks.size() < 2;) {
+    const size_t start = readme.find("\n```\n", at);
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = readme.find("\n```\n", start + 5);
+    blocks.push_back(readme.substr(start + 5, end + 1 - (start + 5)));
+    at = end + 5;
+  }
+  const TestFolder folder;
+  const std::string& dir = folder.path;
+  std::string commands = "cd '" + dir + "'";
+  for (size_t start = 0, end; (end = blocks[0].find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    std::string line = blocks[0].substr(start, end - start);
+    if (line.rfind("build/src/veltrano", 0) == 0) line.replace(0, 18, "veltrano");
+    commands += " && " + line;
+  }
+  const ProgramRun run = pasted(commands);
+  EXPECT_EQ(run.status, 0) << commands << "\n" << run.errors;
+  EXPECT_EQ(run.output, blocks[1]);
 }
 
 // Random values, given to the command line and typed at the headless program.

@@ -119,6 +119,8 @@ TEST(CommandLine, RefusedArguments) {
       {"--lap 45 " + long_option, "unknown option " + long_option_shown},
       {"--lap 45", two},
       {"--metric", two},
+      {"--length 0.75", two + ", or a log with --log FILE"},
+      {"--metric --speed 90", two + ", or a log with --log FILE"},
       {"--table --increment 1", two},
       {"--lap 45 --length 0", two + " (a value of 0 counts as not given)"},
       {"--lap 45 --speed 60 --length 0.75", only_two},
@@ -138,6 +140,26 @@ TEST(CommandLine, RefusedArguments) {
       {"--table=1 --lap 45 --length 1", "unknown option '--table=1'"},
       {"--lapx 45", "unknown option '--lapx'"},
       {"--la 45", "unknown option '--la'"},
+      // A log: one value, no table; its format only where there is a log.
+      {"--log", "--log needs a value"},
+      {"--log= --length 1", "--log needs a file name ('-' for standard input)"},
+      {"--log laps --lap 45 --length 1",
+       "--log gives the lap times: give one of --speed and "
+       "--length"},
+      {"--log laps", "--log gives the lap times: give one of --speed and --length"},
+      {"--log laps --lap 45", "--log gives the lap times: give one of --speed and --length"},
+      {"--log laps --length 1 --table", "--log answers each lap time, not a table"},
+      {"--log a --log b --length 1", "--log is given twice"},
+      {"--length 1 --separator ;",
+       "--separator and --column are for a log (--log, or --csv "
+       "with one of --speed and --length)"},
+      {"--lap 45 --length 1 --csv --column 2",
+       "--separator and --column are for a log (--log, "
+       "or --csv with one of --speed and --length)"},
+      {"--csv --length 1 --separator |", "--separator '|' is none of tab, ';', ',' and space"},
+      {"--csv --length 1 --separator", "--separator needs a value"},
+      {"--csv --length 1 --column 0", "--column '0' names no column: they count from 1"},
+      {"--csv --length 1 --column=", "--column '' names no column: they count from 1"},
   };
   for (const Refusal& c : cases) expect_refused(c, true);
 }
@@ -252,6 +274,50 @@ TEST(CommandLine, AnswerOptions) {
   }
 }
 
+TEST(CommandLine, LogOptions) {
+  const struct {
+    std::vector<const char*> arguments;
+    bool reads_lap_times, csv;
+    std::string log_file;
+    std::optional<Separator> separator;
+    size_t column_number;
+    std::string column_name;
+  } cases[] = {
+      {{"--csv", "--length", "1"}, true, true, "", std::nullopt, 0, ""},  // standard input
+      {{"--log", "laps.csv", "--length", "1"}, true, false, "laps.csv", std::nullopt, 0, ""},
+      {{"--log=-", "--speed", "60"}, true, false, "-", std::nullopt, 0, ""},
+      {{"--log", "-", "--csv", "--length", "1"}, true, true, "-", std::nullopt, 0, ""},
+      {{"--log", "--x", "--length", "1"}, true, false, "--x", std::nullopt, 0, ""},  // a file
+      {{"--csv", "--length", "1", "--separator", "tab"}, true, true, "", Separator::kTab, 0, ""},
+      {{"--csv", "--length", "1", "--separator=;"}, true, true, "", Separator::kSemicolon, 0, ""},
+      {{"--log", "l", "--length", "1", "--separator", "space", "--column", "3"},
+       true,
+       false,
+       "l",
+       Separator::kBlanks,
+       3,
+       ""},
+      {{"--log", "l", "--length", "1", "--column", "Best lap"},
+       true,
+       false,
+       "l",
+       std::nullopt,
+       0,
+       "Best lap"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine got = read(c.arguments);
+    const std::string name = c.arguments[0] + std::string(" ") + c.arguments[1];
+    ASSERT_EQ(got.action, CommandLine::kAnswer) << name << ": " << got.text;
+    EXPECT_EQ(got.answer.reads_lap_times, c.reads_lap_times) << name;
+    EXPECT_EQ(got.answer.csv, c.csv) << name;
+    EXPECT_EQ(got.answer.log_file, c.log_file) << name;
+    EXPECT_EQ(got.answer.log_format.separator, c.separator) << name;
+    EXPECT_EQ(got.answer.log_format.column.number, c.column_number) << name;
+    EXPECT_EQ(got.answer.log_format.column.name, c.column_name) << name;
+  }
+}
+
 TEST(CommandLine, NoArgumentVectorAtAllRuns) {
   const char* const none[] = {nullptr};
   EXPECT_EQ(read_command_line(0, none).action, CommandLine::kRun);
@@ -275,11 +341,15 @@ TEST(CommandLine, UsageSaysWhatUsersLookFor) {
                            "1:05.3",
                            "veltrano --lap 1:05.3 --length 0.75",
                            "veltrano --table --lap 45",
-                           "| veltrano --csv --length 0.75",
+                           "--log FILE",
+                           "| veltrano --log - --length 0.75",
+                           "--separator",
+                           "--column",
+                           "summary",
                            "0 counts as not given",
                            "wherever they stand",
                            "--table --increment I",
-                           "naming the units"}) {
+                           "numbers for a spreadsheet"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   // One screen, so that the first line stays in view.

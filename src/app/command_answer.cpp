@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/command_value.h"
 #include "app/main_screen.h"
 #include "app/table_page.h"
 #include "calc/lap_table.h"
@@ -11,7 +10,6 @@
 #include "numbers/joined.h"
 #include "numbers/mask.h"
 #include "numbers/spreadsheet_number.h"
-#include "report/printable_text.h"
 #include "screen/screen.h"
 
 namespace veltrano {
@@ -34,7 +32,8 @@ std::string rows_of(const Screen& screen, int first, int last) {
   return text;
 }
 
-// The word a mask writes after its field: "mph", "kilometers".
+}  // namespace
+
 std::string unit_word(const Mask& mask) {
   const MaskField& field = mask.fields().back();
   return trimmed(std::string_view(mask.text()).substr(field.start + field.width));
@@ -54,6 +53,8 @@ std::string csv_value_row(const CalculatorState& state) {
                  spreadsheet_number(state.average_speed, masks.speed.fields().front()), ",",
                  spreadsheet_number(state.track_length, masks.length.fields().front()), "\n"});
 }
+
+namespace {
 
 // What the table page shows as its marker (the speed of a time of 0, a value
 // beyond the singles) is an empty field: a spreadsheet leaves it out of a sum
@@ -85,12 +86,14 @@ const char* missing_value_name(const CalculatorState& state) {
   return "a track length";
 }
 
-// Works out the missing value as key 6 does; when the result is no
-// single-precision number, what it would have been ("an average speed").
+}  // namespace
+
 const char* work_out(CalculatorState& state) {
   const char* missing = missing_value_name(state);
   return calculate_missing_value(state) == MissingValue::kOutOfRange ? missing : nullptr;
 }
+
+namespace {
 
 // The options given, for a message: "--lap and --length".
 std::string given_options(const CalculatorState& state) {
@@ -130,69 +133,6 @@ Answer answer_values(const AnswerRequest& request) {
   Screen screen;
   draw_value_panel(screen, state);
   return {rows_of(screen, kPanelFirstRow, kPanelLastRow), ""};
-}
-
-std::string LapTimeLog::header() const { return csv_value_header(values_.unit_system); }
-
-void LapTimeLog::take(std::string_view bytes, std::string& rows, std::string& refusals) {
-  for (const char byte : bytes) {
-    if (byte == '\n') {
-      end_line(rows, refusals);
-      continue;
-    }
-    if (byte != ' ' && byte != '\r') blank_ = false;
-    if (!in_first_field_) continue;
-    if (byte == ',') {
-      in_first_field_ = false;
-    } else if (field_.size() <= kLongestLapTime) {
-      field_ += byte;  // one past the longest, to tell a line end's "\r" from one more byte
-    } else {
-      field_cut_ = true;
-    }
-  }
-}
-
-void LapTimeLog::finish(std::string& rows, std::string& refusals) {
-  if (!field_.empty() || !in_first_field_) end_line(rows, refusals);
-}
-
-void LapTimeLog::end_line(std::string& rows, std::string& refusals) {
-  ++line_;
-  if (field_.ends_with('\r') && in_first_field_ && !field_cut_) field_.pop_back();  // CRLF
-  const bool blank = blank_;
-  const bool too_long = field_cut_ || field_.size() > kLongestLapTime;
-  std::string field = std::move(field_);
-  field_.clear();
-  field_cut_ = false;
-  in_first_field_ = true;
-  blank_ = true;
-  if (blank) return;
-
-  const bool first = header_possible_;
-  header_possible_ = false;
-  std::string problem;  // what is wrong with the line, or ""
-  CalculatorState state = values_;
-  if (too_long) {
-    problem = "is longer than " + std::to_string(kLongestLapTime) + " characters";
-  } else if (const ValueReading lap_time = read_lap_time(field); lap_time.accepted()) {
-    state.lap_time = lap_time.value;
-  } else {
-    problem = value_status_text(lap_time.status);
-  }
-  if (!problem.empty() && first) return;  // a first line that is no number names the columns
-  if (problem.empty()) {
-    if (state.lap_time == 0.0f) {
-      problem = "is a lap time of 0, which counts as not given";
-    } else if (const char* missing = work_out(state)) {
-      problem = std::string("gives ") + missing + " beyond the single-precision range";
-    } else {
-      rows += csv_value_row(state);
-      return;
-    }
-  }
-  any_refused_ = true;
-  refusals += "veltrano: line " + std::to_string(line_) + ": '" +
-              printable_text(field, kLongestOutsideTextShown) + "' " + problem + "\n";
 }
 
 }  // namespace veltrano

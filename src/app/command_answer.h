@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "calc/calculator_state.h"
+#include "numbers/mask.h"
 
 namespace veltrano {
 
@@ -25,36 +26,16 @@ struct Answer {
 // values given, and for the value panel not three.
 Answer answer_values(const AnswerRequest& request);
 
-// A log of lap times, one a line, answered a line at a time: each lap time
-// with the speed or the length given works out the third, as key 6 does, and
-// gives a CSV row. Memory stays the same however long the log or its lines.
-class LapTimeLog {
- public:
-  // The longest first field a line may have: the longest typed answer.
-  static constexpr size_t kLongestLapTime = 255;
+// What a log's answers share with the value answer: the CSV header and a row
+// of the value panel's texts.
+std::string csv_value_header(int16_t unit_system);
+std::string csv_value_row(const CalculatorState& state);
 
-  // `values`: the unit system and one of speed and length.
-  explicit LapTimeLog(const CalculatorState& values) : values_(values) {}
+// Works out the missing value as key 6 does; when the result is no
+// single-precision number, what it would have been ("an average speed").
+const char* work_out(CalculatorState& state);
 
-  std::string header() const;
-  // The next bytes of the log: a row for each line answered, and a message for
-  // each line refused (its number, the text, what is wrong), each ended by "\n".
-  void take(std::string_view bytes, std::string& rows, std::string& refusals);
-  // After the last bytes: the last line, when no line end closed it.
-  void finish(std::string& rows, std::string& refusals);
-  bool any_refused() const { return any_refused_; }
-
- private:
-  void end_line(std::string& rows, std::string& refusals);
-
-  CalculatorState values_;
-  std::string field_;       // the line's first field, up to one byte past the longest
-  bool field_cut_ = false;  // bytes of the first field were dropped: too long
-  bool in_first_field_ = true;
-  bool blank_ = true;            // nothing but blanks on the line so far
-  uint64_t line_ = 0;            // lines ended so far
-  bool header_possible_ = true;  // no line but blank ones yet: a header may come
-  bool any_refused_ = false;
-};
+// The word a mask writes after its field: "mph", "kilometers".
+std::string unit_word(const Mask& mask);
 
 }  // namespace veltrano

@@ -21,7 +21,7 @@ constexpr std::string_view kUsage =
     "Usage: veltrano [--help | --version]\n"
     "       veltrano [--metric] [--table --increment I] [--csv] two of\n"
     "                --lap TIME, --speed S, --length L\n"
-    "       veltrano [--metric] --csv --length L (or --speed S) < LAP-TIMES\n"
+    "       veltrano [--metric] [--csv] --length L (or --speed S) [--log FILE]\n"
     "Lap time, average speed and track length for kart racers. With no arguments\n"
     "it runs full screen, driven by the keys its menu names (ESC quits). Headless,\n"
     "when standard input is not a terminal, the keys are read from it as bytes\n"
@@ -31,15 +31,15 @@ constexpr std::string_view kUsage =
     "the screen shows them after key 6 (the third worked out), or the table's:\n"
     "  veltrano --lap 1:05.3 --length 0.75\n"
     "  veltrano --table --lap 45 --length 0.75 --increment 0.5\n"
-    "  printf 'lap\\n45.3\\n1:05.3\\n' | veltrano --csv --length 0.75\n"
+    "Given one, each lap of a log (a header, '#' lines) gives a row, or a summary:\n"
+    "  printf 'Lap;Lap time\\n1;45,3\\n2;1:05,3\\n' | veltrano --log - --length 0.75\n"
     "  -h, --help, --version  print this usage or the version, wherever they stand\n"
     "  --metric       kph and kilometers (the default is --english: mph and miles)\n"
     "  --lap TIME     lap time, seconds (65.3) or minutes and seconds (1:05.3)\n"
     "  --speed S, --length L, and --increment I (seconds) for the table\n"
-    "  --table        the table page's rows: nine lap times I apart, their speeds\n"
-    "  --csv          numbers for a spreadsheet (lap times in seconds) under a\n"
-    "                 header naming the units; with only --length or --speed, a row\n"
-    "                 for each lap time on standard input (its line's first field)\n"
+    "  --table        the table page's rows    --csv  numbers for a spreadsheet\n"
+    "  --log FILE     the log (standard input without it or with '-'); and where it\n"
+    "                 cannot tell: --separator tab|;|,|space, --column N|NAME\n"
     "Values are read as typed answers are (1.5, 2E3, &H10); 0 counts as not given.\n"
     "The manual: man veltrano\n";
 
@@ -59,12 +59,17 @@ CommandLine refused_argument(std::string_view argument) {
   return refused(joined({what, " '", shown(argument), "'"}));
 }
 
+// The options that take a text, not a value.
+enum class TextOption { kNone, kLog, kSeparator, kColumn };
+
 // The options that ask for an answer without keys, each given at most once.
 struct AnswerOption {
   std::string_view name;
   float CalculatorState::*value;  // for an option that takes one; nullptr for a switch
   bool AnswerRequest::*flag;      // for a switch that is not a unit system
   int16_t unit_system;            // for --english and --metric
+  TextOption text = TextOption::kNone;
+  bool takes_argument() const { return value || text != TextOption::kNone; }
 };
 
 constexpr AnswerOption kAnswerOptions[] = {
@@ -76,13 +81,40 @@ constexpr AnswerOption kAnswerOptions[] = {
     {"--csv", nullptr, &AnswerRequest::csv, kNotChosen},
     {"--english", nullptr, nullptr, kEnglish},
     {"--metric", nullptr, nullptr, kMetric},
+    {"--log", nullptr, nullptr, kNotChosen, TextOption::kLog},
+    {"--separator", nullptr, nullptr, kNotChosen, TextOption::kSeparator},
+    {"--column", nullptr, nullptr, kNotChosen, TextOption::kColumn},
 };
+
+// Takes the text of --log, --separator or --column into `request`: why it is refused, or
+// "" when it is taken.
+std::string read_text_option(TextOption option, std::string_view text, AnswerRequest& request) {
+  switch (option) {
+    case TextOption::kNone:
+      break;
+    case TextOption::kLog:
+      if (text.empty()) return "--log needs a file name ('-' for standard input)";
+      request.log_file = text;
+      break;
+    case TextOption::kSeparator:
+      request.log_format.separator = separator_named(text);
+      if (!request.log_format.separator)
+        return joined({"--separator '", shown(text), "' is none of tab, ';', ',' and space"});
+      break;
+    case TextOption::kColumn:
+      request.log_format.column = column_choice(text);
+      if (!request.log_format.column.given())
+        return joined({"--column '", shown(text), "' names no column: they count from 1"});
+      break;
+  }
+  return "";
+}
 
 // The option an argument names, with its "=value" when it has one.
 const AnswerOption* answer_option(std::string_view argument, std::string_view* attached) {
   for (const AnswerOption& option : kAnswerOptions) {
     if (argument == option.name) return &option;
-    if (option.value && argument.starts_with(option.name) &&
+    if (option.takes_argument() && argument.starts_with(option.name) &&
         argument.substr(option.name.size()).starts_with('=')) {
       *attached = argument.substr(option.name.size() + 1);
       return &option;
@@ -111,13 +143,18 @@ CommandLine read_answer_options(int argc, const char* const argv[]) {
     seen.push_back(option);
     if (option->unit_system != kNotChosen) request.values.unit_system = option->unit_system;
     if (option->flag) request.*option->flag = true;
-    if (!option->value) continue;
+    if (!option->takes_argument()) continue;
     if (!has_attached) {
       // "--lap --speed 60" lacks the lap time; "--lap -5" is one.
       std::string_view unused;
       if (i + 1 == argc || answer_option(argv[i + 1], &unused))
         return refused(joined({option->name, " needs a value"}));
       attached = argv[++i];
+    }
+    if (option->text != TextOption::kNone) {
+      if (const std::string why = read_text_option(option->text, attached, request); !why.empty())
+        return refused(why);
+      continue;
     }
     const ValueReading reading = option->value == &CalculatorState::lap_time
                                      ? read_lap_time(attached)
@@ -134,11 +171,24 @@ CommandLine read_answer_options(int argc, const char* const argv[]) {
   if (request.values.unit_system == kNotChosen) request.values.unit_system = kEnglish;
 
   const float given = count_given(request.values);
-  request.reads_lap_times =
-      request.csv && !request.table && given == 1.0f && request.values.lap_time == 0.0f;
+  const bool log_given = !request.log_file.empty();
+  const bool one_given = given == 1.0f && request.values.lap_time == 0.0f;
+  request.reads_lap_times = !request.table && one_given && (request.csv || log_given);
+  if (log_given && !request.reads_lap_times) {
+    return refused(request.table ? "--log answers each lap time, not a table"
+                                 : "--log gives the lap times: give one of --speed and --length");
+  }
+  if (!request.reads_lap_times &&
+      (request.log_format.separator || request.log_format.column.given())) {
+    return refused(
+        "--separator and --column are for a log (--log, or --csv with one of --speed and "
+        "--length)");
+  }
   if (given < 2.0f && !request.reads_lap_times) {
+    // One of speed and length is all a log needs: say how to give it one.
     return refused(joined({"give two of --lap, --speed and --length",
-                           zero_given ? " (a value of 0 counts as not given)" : ""}));
+                           zero_given ? " (a value of 0 counts as not given)" : "",
+                           one_given && !request.table ? ", or a log with --log FILE" : ""}));
   }
   if (given == 3.0f && !request.table)
     return refused("give only two of --lap, --speed and --length: the third is worked out");
@@ -157,14 +207,15 @@ int print(std::string_view text, int status) {
 }
 
 int answer_lap_times(const AnswerRequest& request, ByteInput& lap_times) {
-  LapTimeLog log(request.values);
-  std::string rows = log.header();
+  LapTimeLog log(request.values, request.log_format,
+                 request.csv ? LapTimeLog::kCsv : LapTimeLog::kSummary);
+  std::string rows;
   std::string refusals;
   // Read in pieces, so that memory stays the same however long the log; each
   // piece's rows go out before the next read waits, so that a live log is
   // answered as it grows.
   std::vector<char> buffer(16 * 1024);
-  for (;;) {
+  while (!log.stopped()) {
     if (print(rows, 0) != 0) return 1;
     std::fputs(refusals.c_str(), stderr);
     rows.clear();

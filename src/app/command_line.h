@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/lap_time_log.h"
 #include "calc/calculator_state.h"
 #include "keys/byte_input.h"
 
@@ -14,9 +15,13 @@ struct AnswerRequest {
   CalculatorState values;  // the unit system and the values as given
   bool table = false;      // the table page's rows instead of the value panel's
   bool csv = false;        // comma-separated values with a header line
-  // --csv with only a speed or a length: a row for each lap time read from
-  // standard input.
+  // Only a speed or a length, with --log or --csv: a row for each lap time of
+  // a log (with --csv), or the session's summary.
   bool reads_lap_times = false;
+  // --log: the file main opens for answer_command_line; "-" or "" (not given):
+  // standard input.
+  std::string log_file;
+  LogFormat log_format;  // --separator and --column
 };
 
 struct CommandLine {
@@ -37,9 +42,9 @@ struct CommandLine {
 // are: "--lap 45 --help" and "--bogus --help" print the usage.
 CommandLine read_command_line(int argc, const char* const argv[]);
 
-// Prints what a command line other than kRun says, reading lap times from `lap_times` when
-// it asks for them; its exit status, or 1 (with a word on standard error) when standard
-// output could not be written or standard input not read.
+// Prints what a command line other than kRun says, reading lap times from `lap_times` (the
+// log file's, or standard input) when it asks for them; its exit status, or 1 (with a word on
+// standard error) when standard output could not be written or the log not read.
 int answer_command_line(const CommandLine& command_line, ByteInput& lap_times);
 
 }  // namespace veltrano

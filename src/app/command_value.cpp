@@ -45,6 +45,8 @@ std::string value_status_text(ValueStatus status) {
       return "has minutes that are not a whole number of 0 or more";
     case ValueStatus::kSecondsOutOfRange:
       return "has seconds outside 0 to under 60";
+    case ValueStatus::kMinutesOutOfRange:
+      return "has minutes outside 0 to under 60";
   }
   return "";
 }
@@ -70,15 +72,20 @@ ValueReading read_lap_time(std::string_view text) {
   if (!minutes.accepted()) return minutes;
   const ValueReading seconds = read_value(seconds_text);
   if (!seconds.accepted()) return seconds;
-  if (!(minutes.value >= 0.0f) || floor_of(L{minutes.value}) != L{minutes.value})
+  return lap_time_of(minutes.value, seconds.value, seconds_text, negative);
+}
+
+ValueReading lap_time_of(float minutes, float seconds, std::string_view seconds_text,
+                         bool negative) {
+  if (!(minutes >= 0.0f) || floor_of(L{minutes}) != L{minutes})
     return {ValueStatus::kMinutesNotWhole, 0.0f};
   // Seconds written below 60 that reach it only when stored (59.999999999) carry
   // into the next minute, as the lap time text carries seconds that round to 60.
   const bool under_a_minute =
-      seconds.value < 60.0f || (seconds.value == 60.0f && written_below(seconds_text, 60));
-  if (!(seconds.value >= 0.0f && under_a_minute)) return {ValueStatus::kSecondsOutOfRange, 0.0f};
+      seconds < 60.0f || (seconds == 60.0f && written_below(seconds_text, 60));
+  if (!(seconds >= 0.0f && under_a_minute)) return {ValueStatus::kSecondsOutOfRange, 0.0f};
 
-  const float time = store(L{minutes.value} * 60.0f + L{seconds.value});
+  const float time = store(L{minutes} * 60.0f + L{seconds});
   if (!std::isfinite(time)) return {ValueStatus::kOverflow, 0.0f};
   // "-0:00" reads 0, as "-0" does.
   return {ValueStatus::kAccepted, negative && time != 0.0f ? -time : time};

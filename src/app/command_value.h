@@ -18,6 +18,7 @@ enum class ValueStatus {
   kNotANumber,         // NumberStatus::kRedo, also a colon without minutes or seconds
   kMinutesNotWhole,    // a lap time's minutes below 0 or with a fraction
   kSecondsOutOfRange,  // a lap time's seconds below 0, or 60 and more
+  kMinutesOutOfRange,  // a log's h:mm:ss with minutes of 60 or more
 };
 
 // What a refusal says after the value: "is not a number", or a typed answer's
@@ -35,5 +36,11 @@ ValueReading read_value(std::string_view text);
 // calculations do, so seconds that reach 60 only when stored ("1:59.999999999")
 // give the next minute (120).
 ValueReading read_lap_time(std::string_view text);
+
+// The lap time of `minutes` and `seconds` read apart, as read_lap_time works it
+// out: refused unless the minutes are whole and 0 or more and the seconds, as
+// `seconds_text` writes them, 0 to under 60; `negative` for a sign before both.
+ValueReading lap_time_of(float minutes, float seconds, std::string_view seconds_text,
+                         bool negative);
 
 }  // namespace veltrano

@@ -1,0 +1,77 @@
+// A timing log answered a line at a time: each lap time with the speed or the
+// length given works out the third, as key 6 does, and gives a CSV row or a
+// lap of the session's summary. Memory stays the same however long the log or
+// its lines (but for the summary's four bytes a lap).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/lap_summary.h"
+#include "app/log_columns.h"
+#include "app/log_fields.h"
+#include "app/log_lines.h"
+#include "calc/calculator_state.h"
+
+namespace veltrano {
+
+// How a log is read where its own lines do not tell: --separator and --column.
+struct LogFormat {
+  std::optional<Separator> separator;  // nullopt: the first line's
+  ColumnChoice column;
+};
+
+class LapTimeLog {
+ public:
+  enum Output {
+    kCsv,      // a header, then a row for each lap answered
+    kSummary,  // the session's summary at the end
+  };
+
+  // `values`: the unit system and one of speed and length.
+  LapTimeLog(const CalculatorState& values, const LogFormat& format, Output output);
+
+  // The next bytes of the log: the CSV header once the first line tells it
+  // and a row for each line answered, and a message for each line refused
+  // (its number, the text, what is wrong), each ended by "\n".
+  void take(std::string_view bytes, std::string& rows, std::string& refusals);
+  // After the last bytes: the last line, when no line end closed it; the
+  // header of an empty log, or the summary.
+  void finish(std::string& rows, std::string& refusals);
+  bool any_refused() const { return any_refused_; }
+  // The first line leaves the lap time's column unknown: nothing more is answered.
+  bool stopped() const { return stopped_; }
+
+ private:
+  void answer_line(const LogLine& line, std::string& rows, std::string& refusals);
+  // The first line other than a comment or blanks: the header, or the first
+  // lap; whether it is a lap to answer.
+  bool read_columns(const LogLine& line, std::string& rows, std::string& refusals);
+  // The columns of the first line, its fields in fields_.
+  bool settle_columns(uint64_t line_number, bool header, std::string& rows, std::string& refusals);
+  void answer_lap(const LogLine& line, std::string& rows, std::string& refusals);
+  void refuse(const LogLine& line, std::string_view text, std::string_view problem,
+              std::string& refusals);
+  void write_header(std::string& rows);
+
+  CalculatorState values_;
+  LogFormat format_;
+  Output output_;
+  LogLines lines_;
+  std::vector<std::string> fields_;  // the line's, their capacity kept for the next
+  Separator separator_ = Separator::kNone;
+  std::optional<LogColumns> columns_;  // known once the first line was read
+  // A header whose only separator is blanks, held until the first lap tells
+  // whether it is one name with blanks inside ("Lap time") or several.
+  std::optional<std::string> blank_header_;
+  uint64_t blank_header_line_ = 0;
+  bool header_written_ = false;
+  LapSummary summary_;
+  bool any_refused_ = false;
+  bool stopped_ = false;
+};
+
+}  // namespace veltrano
