@@ -42,10 +42,11 @@ var VeltranoPage = (function () {
     var texts = screen.texts();
     var words = announcer.changes(texts, screen.cursor(), typing.typed_since());
     if (words !== null) say(words);
-    soft.suit(VeltranoKeyboardMode.of(texts, screen.cursor()));
+    soft.suit(VeltranoKeyboardMode.of(texts, screen.cursor(), point_usual));
     viewport.keep_cursor_row_in_view();
   }
 
+  var point_usual = VeltranoKeyboardMode.point_is_usual();
   function say_where() { say(announcer.where(screen.cursor())); }
   var typing = VeltranoTyping.listen(run, say_where);
   var soft = VeltranoSoftKeyboard.listen(run, typing.push);
