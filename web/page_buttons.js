@@ -25,6 +25,16 @@ var VeltranoButtons = (function () {
       if (run.start_again !== null) run.start_again();
     });
 
+    // First, far from Esc. Off at every start: the screen fits the width until asked otherwise.
+    var larger = add_button(bar, 'Larger text', ['upright']);
+    larger.setAttribute('aria-pressed', 'false');
+    larger.addEventListener('click', function () {
+      var on = document.body.classList.toggle('larger');
+      larger.setAttribute('aria-pressed', String(on));
+      on_larger();
+      soft.keep_up();
+    });
+
     VeltranoKeys.on_screen_keys.forEach(function (k) {
       if (k.apart) {
         // Before Esc, which stands apart at the end.
@@ -41,16 +51,6 @@ var VeltranoButtons = (function () {
         push(bytes);
         soft.keep_up();
       });
-    });
-
-    // Off at every start: the screen fits the width until asked otherwise.
-    var larger = add_button(bar, 'Larger text', ['upright']);
-    larger.setAttribute('aria-pressed', 'false');
-    larger.addEventListener('click', function () {
-      var on = document.body.classList.toggle('larger');
-      larger.setAttribute('aria-pressed', String(on));
-      on_larger();
-      soft.keep_up();
     });
 
     return {

@@ -681,8 +681,10 @@ describe('a phone\'s sizes', () => {
     for (const [name, options] of kViewports) {
       const page = await open_page(options);
       await type_script(page, 'i\r\x1b');  // ended: Start again shows
-      for (const b of await buttons_shown(page))
+      for (const b of await buttons_shown(page)) {
         assert.ok(b.width >= 44 && b.height >= 44, `${name}: ${b.label} ${b.width}x${b.height}`);
+        figures.smallest_key_px = Math.min(figures.smallest_key_px ?? Infinity, b.width, b.height);
+      }
       assert.ok((await buttons_shown(page)).some((b) => b.label === 'Start again'), name);
       const cell = await cell_of(page);
       assert.ok(cell.text_right <= cell.width && cell.page_scroll_width <= cell.width, `${name}: ${JSON.stringify(cell)}`);
