@@ -14,8 +14,8 @@ var VeltranoAnnouncer = (function () {
   var kTable = { time_caption: 12, time_caption_starts: 'LAP TIME,',
                  speed_caption_starts: 'AVERAGE LAP SPEED.', columns: 9 };
   // Keys after which the cursor no longer explains the screen: the answer ended (Enter, Ctrl-M)
-  // or was broken off (Ctrl-C).
-  var kAnswerEnds = ['\r', '\x03'];
+  // or was broken off (Ctrl-C), or the key line on the last row switched (Ctrl-T).
+  var kNotEdits = ['\r', '\x03', '\x14'];
 
   function is_main_screen(texts) {
     return texts[kMainScreen.row - 1].trim() === kMainScreen.text;
@@ -43,9 +43,9 @@ var VeltranoAnnouncer = (function () {
     return { first: first, last: last, pairs: pairs };
   }
 
-  function ends_answer(keys) {
+  function not_an_edit(keys) {
     return keys.some(function (key) {
-      return kAnswerEnds.some(function (end) { return key.indexOf(end) >= 0; });
+      return kNotEdits.some(function (end) { return key.indexOf(end) >= 0; });
     });
   }
 
@@ -81,7 +81,7 @@ var VeltranoAnnouncer = (function () {
     }
 
     function what_changed(texts, cursor, keys) {
-      var typing = said_cursor.shape !== 'hidden' && cursor.shape !== 'hidden' && !ends_answer(keys);
+      var typing = said_cursor.shape !== 'hidden' && cursor.shape !== 'hidden' && !not_an_edit(keys);
       if (typing) {
         var edit = VeltranoEdits.words(said, texts, said_cursor, cursor, only_typed(keys));
         if (edit !== null) return edit;

@@ -98,9 +98,20 @@ test('in an answer each key says what it did: typed, deleted, moved onto, the mo
     [answer('9'), at(10, 25), ['\x1b[C'], 'blank'],            // Right: onto the end
     [answer('99'), at(10, 26), ['9'], '9'],
     [answer('9977'), at(10, 28), ['77'], '77'],                 // a paste: the text it typed
+    // Typed ahead, keys whose cursor moves do not explain the change: the row.
+    [answer('99785'), at(10, 29), ['\x1b[D', '8', '5'], 'LAP TIME IN seconds? 99785'],  // before the cursor
+    [answer('99785'), at(10, 24), ['\x1b[H'], '9'],
+    [answer('197855'), at(10, 25), ['1', '\x1b[F', '5', '\x1b[H', '\x1b[C'], 'LAP TIME IN seconds? 197855'],  // behind it
+    [answer('9a8'), at(10, 25), ['\x1b[H', 'a', '8', '\x1b[D'], 'LAP TIME IN seconds? 9a8'],
+    [answer('98c'), at(10, 25), ['\x1b[3~', '\x1b[F', 'c', '\x1b[D', '\x1b[D'], 'LAP TIME IN seconds? 98c'],  // not a deletion alone
+    // Ctrl-T's key line typed ahead with a character: the rows.
+    [screen({ 1: '  VELTRANO', 10: kPrompt + '98c5', 25: '1       2       3' }), at(10, 29), ['5', '\x14'],
+     'LAP TIME IN seconds? 98c5\n1       2       3'],
   ]);
   said.bell();
-  assert.equal(said.changes(answer('9977'), at(10, 28), ['\x1b[A']), 'bell');  // Up
+  assert.equal(said.changes(answer('98c5'), at(10, 29), ['\x14', '\x1b[A']), 'bell');  // Ctrl-T off, Up
+  assert.equal(said.changes(screen({ 1: '  VELTRANO', 10: kPrompt + '98c5', 25: '1       2' }), at(10, 29), ['\x14']),
+               '1       2');  // and on: the row
 });
 
 test('an answer ended or broken off reads the rows again', () => {

@@ -32,6 +32,9 @@ test('the text keyboard for letters, the decimal one for the numbers', () => {
     // A long answer: the prompt is rows above the cursor.
     [screen({ 10: '  TRACK LENGTH IN miles? ' + '1'.repeat(56), 11: '1'.repeat(80) }),
      { row: 12, column: 3, shape: 'underline' }, 'decimal'],
+    // Only what stands before the cursor counts: the answer may hold a "? " after it.
+    [screen({ 10: '  TRACK LENGTH IN miles? ' + '1'.repeat(56), 11: '1? 1' }),
+     { row: 11, column: 1, shape: 'underline' }, 'decimal'],
   ];
   for (const [rows, cursor, keyboard] of kCases) {
     assert.equal(mode.of(rows, cursor, true), keyboard, JSON.stringify([rows.filter((r) => r.trim()), cursor]));

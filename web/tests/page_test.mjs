@@ -711,15 +711,22 @@ describe('a phone\'s sizes', () => {
     assert.ok(Math.abs(larger.text_height - larger.height) < 1, JSON.stringify(larger));
     assert.ok(larger.page_scroll_width <= larger.width, JSON.stringify(larger));
     assert.equal(await page.getAttribute('#keys button:text-is("Larger text")', 'aria-pressed'), 'true');
-    // The cursor's cell is scrolled into view: type to the far right of an answer.
-    await page.tap('#screen');
-    await type_script(page, 'i\r1' + '7'.repeat(50));
-    const at = await cursor_look(page);
-    const frame = await page.evaluate(() => document.getElementById('frame').getBoundingClientRect());
-    assert.ok(at.left >= frame.left && at.left < frame.right, JSON.stringify({ at, frame }));
-    assert.deepEqual((await rows(page)).length, 25);
     await page.tap('#keys button:text-is("Larger text")');
     assert.ok(Math.abs((await cell_of(page)).height - cell.height) < 0.01, 'and back');
+    // The cursor's cell is kept in view: when the text grows with the cursor far right in an
+    // answer, and as it is typed on.
+    const cursor_in_view = async (when) => {
+      const at = await cursor_look(page);
+      const frame = await page.evaluate(() => document.getElementById('frame').getBoundingClientRect());
+      assert.ok(at.left >= frame.left && at.left < frame.right, `${when}: ${JSON.stringify({ at, frame })}`);
+    };
+    await page.tap('#screen');
+    await type_script(page, 'i\r1' + '7'.repeat(50));
+    await page.tap('#keys button:text-is("Larger text")');
+    await cursor_in_view('grown');
+    await type_script(page, '\x1b[H' + '7'.repeat(53));
+    await cursor_in_view('typed');
+    assert.deepEqual((await rows(page)).length, 25);
     await close_page(page);
   });
 
