@@ -640,6 +640,10 @@ describe('what a listener hears', () => {
         .map((n) => `${n.role.value} "${n.name.value}"`);
     };
     assert.deepEqual(await focused(), ['textbox "Keyboard input"']);
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const input = nodes.find((n) => !n.ignored && n.name?.value === 'Keyboard input');
+    assert.equal(input.description?.value, 'F2 says where the cursor is.', 'described by the hint');
     await type_script(page, 'i\r');
     await page.click('#keys button:text-is("Ctrl-T")');
     await settle(page);
