@@ -63,9 +63,23 @@ var VeltranoSoftKeyboard = (function () {
       wanted = true;
       focus();
     });
+    // A click that selected nothing gives the keys back to the input it took them from.
+    document.addEventListener('click', function () {
+      var selection = window.getSelection();
+      if (wanted && document.activeElement === document.body && (selection === null || selection.isCollapsed))
+        focus();
+    });
 
     return {
       wanted: function () { return wanted; },
+      // A desktop's keys, from the start: no keyboard comes up for them.
+      focus_from_start: function () {
+        wanted = true;
+        focus();
+      },
+      // `mode`: the inputmode of the keyboard that suits what is asked. A browser that changes
+      // keyboards while one is up shows it at once, another at the next tap.
+      suit: function (mode) { if (soft.inputMode !== mode) soft.inputMode = mode; },
       // Back to the hidden input, where the screen was tapped.
       keep_up: function () { if (wanted) focus(); },
       // A tap on an on-screen key comes after what the user was composing: type that first, and

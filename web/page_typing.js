@@ -18,6 +18,7 @@ var VeltranoTyping = (function () {
   // `run`: the page's run, whose end no key reaches; `say_where()`: what F2 does.
   function listen(run, say_where) {
     var queue = [];  // keys typed and not yet read by the program, each as its bytes
+    var typed = [];  // keys typed since the program last stopped, for the screen reader's words
     var wake = null;  // ends the program's wait for a key
 
     function push(bytes) {
@@ -25,6 +26,7 @@ var VeltranoTyping = (function () {
       var data = new Uint8Array(bytes.length);
       for (var i = 0; i < bytes.length; ++i) data[i] = bytes.charCodeAt(i);
       queue.push(data);
+      typed.push(bytes);
       if (wake !== null) {
         var w = wake;
         wake = null;
@@ -83,6 +85,8 @@ var VeltranoTyping = (function () {
       // `on_key()` is called at the next key typed; null calls nothing.
       wake_on_key: function (on_key) { wake = on_key; },
       clear: function () { queue.length = 0; },
+      // The keys typed since the last call, each as its bytes.
+      typed_since: function () { return typed.splice(0); },
     };
   }
 

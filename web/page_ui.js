@@ -19,33 +19,42 @@ var VeltranoPage = (function () {
   function set_state(state) { body.dataset.state = state; }
 
   var screen = VeltranoScreen.make();
-  var spoken = document.getElementById('spoken');
+  var say = VeltranoAnnouncer.speaker(document.getElementById('spoken'));
   var announcer = VeltranoAnnouncer.make(VeltranoRows.kRows, VeltranoRows.kColumns);
-  var viewport = VeltranoViewport.follow(screen.cursor_row);
-  VeltranoWorker.register(document.getElementById('update'));
-
-  // The program has stopped to wait: tell the screen reader, and show the cursor's row.
-  function stopped(state) {
-    set_state(state);
-    var words = announcer.changes(screen.texts());
-    if (words !== null) VeltranoAnnouncer.say(spoken, words);
-    viewport.keep_cursor_row_in_view();
-  }
 
   // body.touch: the touch-only keys, the text kept large with the keyboard up, a tap's keyboard.
   function is_touch() {
     return navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches;
   }
   if (is_touch()) body.classList.add('touch');
-  window.addEventListener('touchstart', function () { body.classList.add('touch'); },
-                          { passive: true, once: true });
 
-  var typing = VeltranoTyping.listen(run, function () {
-    VeltranoAnnouncer.say(spoken, announcer.where(screen.cursor()));
-  });
+  var viewport = VeltranoViewport.follow(screen.cursor_row, function () { return screen.cursor().column; });
+  window.addEventListener('touchstart', function () {
+    body.classList.add('touch');
+    viewport.follow_view();
+  }, { passive: true, once: true });
+  VeltranoWorker.register(document.getElementById('update'));
+
+  // The program has stopped to wait: tell the screen reader, suit the phone's keyboard to what
+  // is asked, and show the cursor's row.
+  function stopped(state) {
+    set_state(state);
+    var texts = screen.texts();
+    var words = announcer.changes(texts, screen.cursor(), typing.typed_since());
+    if (words !== null) say(words);
+    soft.suit(VeltranoKeyboardMode.of(texts, screen.cursor(), point_usual));
+    viewport.keep_cursor_row_in_view();
+  }
+
+  var point_usual = VeltranoKeyboardMode.point_is_usual();
+  function say_where() { say(announcer.where(screen.cursor())); }
+  var typing = VeltranoTyping.listen(run, say_where);
   var soft = VeltranoSoftKeyboard.listen(run, typing.push);
-  var buttons = VeltranoButtons.make(run, typing.push, soft);
+  var buttons = VeltranoButtons.make(run, typing.push, soft, say_where, viewport.keep_cursor_row_in_view);
   var bell = VeltranoBell.make();
+  // On a desktop the keys go to the labelled input from the start, so a screen reader passes
+  // them on rather than taking letters as its own; a phone's keyboard waits for a tap.
+  if (!is_touch()) soft.focus_from_start();
 
   return {
     // Called by page_input.cpp: copies the next key's bytes, returns how many (0: none).

@@ -6,6 +6,7 @@ const kEnd = '<!-- end of figures -->';
 
 const ms = (value) => `${Math.round(value)} ms`;
 const bytes = (value) => value.toLocaleString('en-US');
+const px = (value) => value.toFixed(1);
 
 export function figure_table(f) {
   return [
@@ -20,13 +21,15 @@ export function figure_table(f) {
     `| program started (its first update shown), from disk / from a local server | ${ms(f.program_started_ms_file)} / ${ms(f.program_started_ms_http)} |`,
     `| script run while waiting 5 s for a key; timers, frames, style and layout passes | ${f.waiting_5s_script_ms} ms; none |`,
     `| main-thread task time in those 5 s: at the menu / focused on a phone / an empty page | ${f.waiting_5s_main_thread_ms} / ${f.waiting_5s_focused_phone_main_thread_ms} / ${f.empty_page_5s_main_thread_ms} ms |`,
+    `| a row's height on a phone: sideways (844x390) / upright (390x844) / upright with larger text | ${px(f.cell_height_sideways_px)} / ${px(f.cell_height_upright_px)} / ${px(f.cell_height_upright_larger_px)} px |`,
+    `| the smallest key or button, upright, sideways, keyboard up and on a desktop | ${px(f.smallest_key_px)} px |`,
   ].join('\n');
 }
 
 // The figures that only a run of every page test has.
 export function missing(figures) {
   return ['page_bytes', 'first_screen_paint_ms_http', 'static_page_paint_ms_http',
-    'empty_page_5s_main_thread_ms'].filter((name) => !(name in figures));
+    'empty_page_5s_main_thread_ms', 'cell_height_upright_larger_px', 'smallest_key_px'].filter((name) => !(name in figures));
 }
 
 export function write_into(doc, figures) {

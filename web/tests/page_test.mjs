@@ -33,6 +33,7 @@ const kBlankScreen = Array(25).fill(' '.repeat(80));
 const kPhoneSideways = { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true };
 // The same phone with its keyboard up.
 const kPhoneKeyboardUp = { ...kPhoneSideways, viewport: { width: 844, height: 170 } };
+const kPhoneUpright = { ...kPhoneSideways, viewport: { width: 390, height: 844 } };
 const kApp = process.env.VELTRANO_APP;
 
 // Counts timers and animation frames, both those asked for and those that fire.
@@ -211,8 +212,34 @@ function cursor_look(page) {
   });
 }
 
-function spoken(page) {
+// What the live region says, as heard: the zero-width space that marks every other
+// announcement is not.
+async function spoken(page) {
+  return (await spoken_raw(page)).replaceAll('\u200b', '');
+}
+
+function spoken_raw(page) {
   return page.evaluate(() => document.getElementById('spoken').textContent);
+}
+
+// The boxes of the buttons shown, by label.
+function buttons_shown(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll('button'))
+    .filter((b) => b.getBoundingClientRect().width > 0)
+    .map((b) => { const r = b.getBoundingClientRect(); return { label: b.textContent, left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width, height: r.height }; }));
+}
+
+// A row's cell height, and where its 80 characters end, in CSS px.
+function cell_of(page) {
+  return page.evaluate(() => {
+    const row = document.querySelector('#screen .row');
+    const range = document.createRange();
+    range.selectNodeContents(row);
+    const text = range.getBoundingClientRect();
+    return { height: row.getBoundingClientRect().height, text_height: text.height, text_right: text.right,
+             text_width: text.width, width: document.documentElement.clientWidth,
+             page_scroll_width: document.documentElement.scrollWidth };
+  });
 }
 
 function save_screenshot(page, name) {
@@ -326,7 +353,7 @@ describe('the page', () => {
     await type_script(page, '\t9');
     const prompt = await prompt_row(page);
     assert.match(prompt, /\? 123     9 *$/);  // position 3: five blanks
-    assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'soft-keys');
     await close_page(page);
   });
 
@@ -537,10 +564,10 @@ describe('a screen reader', () => {
     // [keys, what is said]
     const kUpdates = [
       ['i\r1', 'LAP TIME IN seconds?'],
-      ['4', 'LAP TIME IN seconds? 4'],
-      ['5', 'LAP TIME IN seconds? 45'],
+      ['4', '4'],                                       // in an answer, what the key did
+      ['5', '5'],
       ['\x1b[A', 'bell'],                              // Up: only the bell
-      ['\x1b[H6', 'LAP TIME IN seconds? 65'],           // overwrite at the start
+      ['\x1b[H6', '6'],                                 // overwrite at the start
       ['\r', 'LAP TIME =  1:05'],                     // the prompt row is blank again: not said
       ['11:\r', 'Redo from start\nLAP TIME IN seconds?'],
     ];
@@ -567,6 +594,253 @@ describe('a screen reader', () => {
       assert.match(await spoken(page), said, JSON.stringify(keys));
       assert.deepEqual(await rows(page), screen, 'F2 is not a key for the program');
     }
+    await close_page(page);
+  });
+});
+
+describe('what a listener hears', () => {
+  // [keys, what is said after each key]; every key a stop of its own, as typed by hand.
+  async function hear(page, steps) {
+    for (const [keys, said] of steps) {
+      await type_script(page, keys);
+      assert.equal(await spoken(page), said, JSON.stringify(keys));
+    }
+  }
+
+  test('typing an answer says each key: the character, the move, the mode, the deletion', async () => {
+    const page = await open_page();
+    await hear(page, [
+      ['i\r1', 'LAP TIME IN seconds?'],   // the new row, whole
+      ['4', '4'],
+      ['5', '5'],
+      ['.', 'point'],
+      ['\x1b[D', 'point'],               // Left: onto the point
+      ['\x1b[H', '4'],                   // Home
+      ['\x1b[C', '5'],                   // Right
+      ['\x1b[2~', 'insert mode'],        // Ins
+      ['1', '1'],                        // inserted before the 5
+      ['\x1b[3~', 'deleted 5'],          // Del
+      ['\x7f', 'deleted 1'],             // Backspace
+      ['\x1b[F', 'blank\noverwrite mode'],  // End: past the last character, insert mode off
+      ['\x1b[2~', 'insert mode'],
+      ['\x1b[2~', 'overwrite mode'],
+      ['\t', '6 blanks'],                // Tab at position 2
+      ['\x1b', 'deleted 4.'],            // Esc: the whole answer
+      ['11:\r', 'Redo from start\nLAP TIME IN seconds?'],  // refused: the rows again
+    ]);
+    await close_page(page);
+  });
+
+  test('back from a page: "main screen" and only the values that differ; the menu once', async () => {
+    const page = await open_page();
+    await type_script(page, 'i\r');
+    const menu = await spoken(page);
+    assert.match(menu, /PRESS KEY TO SELECT\n\(1\) {2}ENTER LAP TIME/);
+    await hear(page, [
+      ['h', golden_rows('page_help').slice(3).map((r) => r.trim()).filter((r) => r).join('\n')],
+      ['x', 'main screen'],                          // nothing differs
+      ['145\r', 'LAP TIME =  0:45.0'],
+    ]);
+    await type_script(page, 'c');                    // the contact page, said as it stands
+    assert.match(await spoken(page), /^Email addresses:[\s\S]*Press any key to continue$/);
+    await hear(page, [['x', 'main screen\nLAP TIME =  0:00.0']]);  // the restart set it to 0
+    await close_page(page);
+  });
+
+  test('the table is said as nine pairs of a time and its speed, in the screen\'s words', async () => {
+    const page = await open_page();
+    await type_script(page, 'i\r145\r5.5\r3.75\r7');
+    const shown = await rows(page);
+    const times = shown[12].trim().split(/\s+/);
+    const speeds = shown[13].trim().split(/\s+/);
+    assert.equal(times.length, 9);
+    const pairs = times.map((t, i) => `${t} seconds, ${speeds[i]} mph`);
+    assert.equal(pairs[0], '43.50 seconds, 62.07 mph');
+    assert.equal(await spoken(page),
+                 ['Speed displayed is mph  Times are in seconds', ...pairs, 'Press any key to continue'].join('\n'));
+    await close_page(page);
+  });
+
+  test('the same words twice in a row are said again: the live region changes', async () => {
+    const page = await open_page();
+    await type_script(page, 'i\r1');
+    const heard = [];
+    for (let i = 0; i < 3; ++i) {
+      const node = await page.evaluate(() => document.getElementById('spoken').firstChild);
+      await page.keyboard.press('F2');
+      heard.push({ raw: await spoken_raw(page), said: await spoken(page),
+                   fresh: await page.evaluate((old) => document.getElementById('spoken').firstChild !== old, node) });
+    }
+    assert.deepEqual(heard.map((h) => h.said), Array(3).fill('row 10, column 24, overwrite mode'));
+    assert.notEqual(heard[0].raw, heard[1].raw);
+    assert.notEqual(heard[1].raw, heard[2].raw);
+    assert.ok(heard.every((h) => h.fresh), 'a fresh node each time');
+    await close_page(page);
+  });
+
+  test('F2 and Where am I on a cursor past the last column say column 80', async () => {
+    const page = await open_page(kPhoneSideways);
+    await type_script(page, 'i\r1');
+    // The cursor as the program may leave it behind a full row.
+    await page.evaluate(() => VeltranoPage.set_cursor(10, 81, 'underline'));
+    await page.keyboard.press('F2');
+    assert.equal(await spoken(page), 'row 10, column 80, overwrite mode');
+    await page.evaluate(() => VeltranoPage.set_cursor(12, 5, 'block'));
+    await page.tap('#keys button:text-is("Where am I")');
+    assert.equal(await spoken(page), 'row 12, column 5, insert mode');
+    await close_page(page);
+  });
+
+  test('the Where am I key says what F2 says and types nothing', async () => {
+    const page = await open_page(kPhoneSideways);
+    await page.tap('#screen');
+    // [keys, what the key says then]
+    const kWhere = [
+      ['i\r', /^row \d+, column \d+, no answer being typed$/],
+      ['1', /^row 10, column 24, overwrite mode$/],
+      ['12\x1b[D\x1b[2~', /^row 10, column 25, insert mode$/],
+    ];
+    for (const [keys, said] of kWhere) {
+      await type_script(page, keys);
+      const screen = await rows(page);
+      await page.tap('#keys button:text-is("Where am I")');
+      assert.match(await spoken(page), said, JSON.stringify(keys));
+      await page.keyboard.press('F2');
+      assert.match(await spoken(page), said, 'F2 the same');
+      assert.deepEqual(await rows(page), screen, 'not a key for the program');
+      assert.equal(await page.evaluate(() => document.body.dataset.state), 'waiting');
+    }
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'soft-keys', 'the keyboard stays up');
+    await close_page(page);
+  });
+
+  test('on a desktop the keys\' labelled input has the focus from the start, and gets it back', async () => {
+    const page = await open_page();
+    const focused = async () => {
+      const cdp = await page.context().newCDPSession(page);
+      const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+      return nodes.filter((n) => !n.ignored && n.role.value !== 'RootWebArea' &&
+                              (n.properties || []).some((p) => p.name === 'focused' && p.value.value))
+        .map((n) => `${n.role.value} "${n.name.value}"`);
+    };
+    assert.deepEqual(await focused(), ['textbox "Keyboard input"']);
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const input = nodes.find((n) => !n.ignored && n.name?.value === 'Keyboard input');
+    assert.equal(input.description?.value, 'F2 says where the cursor is.', 'described by the hint');
+    await type_script(page, 'i\r');
+    await page.click('#keys button:text-is("Ctrl-T")');
+    await settle(page);
+    assert.deepEqual(await focused(), ['textbox "Keyboard input"'], 'after a key under the screen');
+    await page.mouse.click(5, 5);  // beside the screen: nothing selected
+    assert.deepEqual(await focused(), ['textbox "Keyboard input"'], 'after a click');
+    await close_page(page);
+  });
+
+  test('the phone\'s keyboard suits the question: text for letters, decimal for numbers', async () => {
+    const page = await open_page(kPhoneSideways);
+    const mode = () => page.evaluate(() => document.getElementById('soft-keys').inputMode);
+    // [keys, inputmode]
+    const kModes = [
+      ['', 'text'],             // the unit question
+      ['x\r', 'text'],          // asked again
+      ['i\r', 'text'],          // the menu
+      ['1', 'decimal'],         // a lap time, in seconds
+      ['45\r', 'text'],         // the menu again
+      ['2', 'decimal'],         // a speed
+      ['1,5\r', 'decimal'],     // refused: asked again
+      ['\r3', 'decimal'],       // a length
+      ['\r5', 'decimal'],       // the increment
+      ['\rh', 'text'],          // a page
+    ];
+    for (const [keys, want] of kModes) {
+      await type_script(page, keys);
+      assert.equal(await mode(), want, JSON.stringify(keys));
+    }
+    await close_page(page);
+  });
+});
+
+describe('a phone\'s sizes', () => {
+  const kViewports = [['upright', kPhoneUpright], ['sideways', kPhoneSideways], ['keyboard up', kPhoneKeyboardUp],
+                      ['desktop', { viewport: kDesktop }]];
+
+  test('every key, Start again too, is at least 44 by 44 px, with the 80 columns in view', async () => {
+    for (const [name, options] of kViewports) {
+      const page = await open_page(options);
+      await type_script(page, 'i\r\x1b');  // ended: Start again shows
+      for (const b of await buttons_shown(page)) {
+        assert.ok(b.width >= 44 && b.height >= 44, `${name}: ${b.label} ${b.width}x${b.height}`);
+        figures.smallest_key_px = Math.min(figures.smallest_key_px ?? Infinity, b.width, b.height);
+      }
+      assert.ok((await buttons_shown(page)).some((b) => b.label === 'Start again'), name);
+      const cell = await cell_of(page);
+      assert.ok(cell.text_right <= cell.width && cell.page_scroll_width <= cell.width, `${name}: ${JSON.stringify(cell)}`);
+      await close_page(page);
+    }
+  });
+
+  test('upright the screen fills the width, the keys below it; larger text is as tall as sideways', async () => {
+    const sideways = await open_page(kPhoneSideways);
+    const sideways_cell = await cell_of(sideways);
+    await close_page(sideways);
+    const page = await open_page(kPhoneUpright);
+    const cell = await cell_of(page);
+    assert.ok(cell.text_width >= 0.9 * cell.width, `fills the width: ${JSON.stringify(cell)}`);
+    const screen_bottom = await page.evaluate(() => document.getElementById('frame').getBoundingClientRect().bottom);
+    for (const b of await buttons_shown(page)) assert.ok(b.top >= screen_bottom, `${b.label} below the screen`);
+    await page.tap('#keys button:text-is("Larger text")');
+    const larger = await cell_of(page);
+    figures.cell_height_sideways_px = sideways_cell.height;
+    figures.cell_height_upright_px = cell.height;
+    figures.cell_height_upright_larger_px = larger.height;
+    assert.ok(larger.height >= sideways_cell.height - 0.01, `${larger.height} px, ${sideways_cell.height} px sideways`);
+    // No row wraps: each is one cell high; the rows scroll sideways in the frame, not the page.
+    assert.ok(Math.abs(larger.text_height - larger.height) < 1, JSON.stringify(larger));
+    assert.ok(larger.page_scroll_width <= larger.width, JSON.stringify(larger));
+    assert.equal(await page.getAttribute('#keys button:text-is("Larger text")', 'aria-pressed'), 'true');
+    await page.tap('#keys button:text-is("Larger text")');
+    assert.ok(Math.abs((await cell_of(page)).height - cell.height) < 0.01, 'and back');
+    // The cursor's cell is kept in view: when the text grows with the cursor far right in an
+    // answer, and as it is typed on.
+    const cursor_in_view = async (when) => {
+      const at = await cursor_look(page);
+      const frame = await page.evaluate(() => document.getElementById('frame').getBoundingClientRect());
+      assert.ok(at.left >= frame.left && at.left < frame.right, `${when}: ${JSON.stringify({ at, frame })}`);
+    };
+    await page.tap('#screen');
+    await type_script(page, 'i\r1' + '7'.repeat(50));
+    await page.tap('#keys button:text-is("Larger text")');
+    await cursor_in_view('grown');
+    await type_script(page, '\x1b[H' + '7'.repeat(53));
+    await cursor_in_view('typed');
+    assert.deepEqual((await rows(page)).length, 25);
+    await close_page(page);
+  });
+
+  test('with the phone keyboard up, Enter, Bksp and Esc stay in view above it, and work', async () => {
+    const page = await open_page(kPhoneKeyboardUp);
+    await page.tap('#screen');
+    const in_view = async () => {
+      const view = await page.evaluate(() => ({ top: visualViewport.offsetTop, bottom: visualViewport.offsetTop + visualViewport.height }));
+      const shown = await buttons_shown(page);
+      for (const label of ['Enter', 'Bksp', 'Esc', 'Where am I']) {
+        const b = shown.find((x) => x.label === label);
+        assert.ok(b && b.top >= view.top && b.bottom <= view.bottom + 0.5, `${label}: ${JSON.stringify({ b, view })}`);
+      }
+      const at = await cursor_look(page);
+      const keys_top = Math.min(...shown.map((b) => b.top));
+      assert.ok(at.row_bottom <= keys_top + 0.5 && at.row_top >= view.top - 0.5, `the cursor's row above the keys: ${JSON.stringify(at)}`);
+    };
+    // Refused answers ask lower and lower, to the bottom rows.
+    for (const keys of ['i\r1', '1:\r', '1:\r', '1:\r', '1:\r']) {
+      await type_script(page, keys);
+      await in_view();
+    }
+    await page.tap('#keys button:text-is("Bksp")');
+    await page.tap('#keys button:text-is("Enter")');
+    await settle(page);
+    assert.ok(await shows(page, '       LAP TIME =  0:00.0'));
     await close_page(page);
   });
 });
