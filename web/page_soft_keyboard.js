@@ -10,6 +10,7 @@ var VeltranoSoftKeyboard = (function () {
     var soft = document.getElementById('soft-keys');
     var composing_shown = document.getElementById('composing');
     var wanted = false;  // the screen was tapped: keep the phone's keyboard up
+    var tapped = false;  // a tap (not the desktop's start) put the keys here: a phone's keyboard
     var composition = { active: false, taken: false };
 
     function empty_soft() {
@@ -19,10 +20,11 @@ var VeltranoSoftKeyboard = (function () {
     function focus() { soft.focus({ preventScroll: true }); }
 
     soft.addEventListener('focus', empty_soft);
-    // Some phone keyboards send their Enter as Ctrl-Enter: in the hidden input it is Enter, not
-    // the Ctrl-J a keyboard's own Ctrl-Enter gives.
+    // Some phone keyboards send their Enter as Ctrl-Enter: once a tap has brought the phone's
+    // keyboard up it is Enter, not the Ctrl-J a keyboard's own Ctrl-Enter gives (the hidden
+    // input has the desktop's keys too).
     soft.addEventListener('keydown', function (e) {
-      if (e.key !== 'Enter' || !e.ctrlKey || e.altKey || e.metaKey || run.ended) return;
+      if (e.key !== 'Enter' || !e.ctrlKey || e.altKey || e.metaKey || run.ended || !tapped) return;
       e.preventDefault();
       e.stopPropagation();
       push('\r');
@@ -61,6 +63,7 @@ var VeltranoSoftKeyboard = (function () {
       var tap = e.pointerType ? e.pointerType !== 'mouse' : document.body.classList.contains('touch');
       if (!tap) return;
       wanted = true;
+      tapped = true;
       focus();
     });
     // A click that selected nothing gives the keys back to the input it took them from.
