@@ -577,6 +577,61 @@ TEST(TerminalRefused, OutputOnAnotherTerminalIsRefused) {
   close(other_slave);
 }
 
+// /dev/tty has a device number of its own but is the controlling terminal:
+// opened on either side (`veltrano < /dev/tty`, `x=$(veltrano > /dev/tty)`)
+// or on both, it is the same terminal as the other side, and the program runs.
+TEST(TerminalDevTty, IsTheSameTerminalAsTheOneItStandsFor) {
+  const struct {
+    const char* name;
+    bool input;
+    bool output;
+  } cases[] = {
+      {"< /dev/tty", true, false},
+      {"> /dev/tty", false, true},
+      {"< /dev/tty > /dev/tty", true, true},
+  };
+  for (const auto& c : cases) {
+    PtySession run(VELTRANO_PROGRAM, "xterm-256color", [&] {
+      const int tty = open("/dev/tty", O_RDWR);
+      if (tty < 0) _exit(126);
+      if (c.input) dup2(tty, STDIN_FILENO);
+      if (c.output) dup2(tty, STDOUT_FILENO);
+      close(tty);
+    });
+    EXPECT_NE(run.read_until("ENGLISH??").find("ENGLISH??"), std::string::npos) << c.name;
+    run.send("i\r");
+    EXPECT_NE(run.read_until("(ESC) QUIT").find("(ESC) QUIT"), std::string::npos) << c.name;
+    run.send("\x1b");
+    EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0) << c.name;
+    EXPECT_TRUE(run.modes_as_before()) << c.name;
+  }
+}
+
+// /dev/tty beside another terminal than the one it stands for is still two terminals.
+TEST(TerminalDevTty, BesideAnotherTerminalIsRefused) {
+  int other_master = -1;
+  int other_slave = -1;
+  ASSERT_EQ(openpty(&other_master, &other_slave, nullptr, nullptr, nullptr), 0);
+  for (const int tty_side : {STDIN_FILENO, STDOUT_FILENO}) {
+    PtySession run(VELTRANO_PROGRAM, "xterm-256color", [&] {
+      const int tty = open("/dev/tty", O_RDWR);
+      if (tty < 0) _exit(126);
+      dup2(tty, tty_side);
+      dup2(other_slave, tty_side == STDIN_FILENO ? STDOUT_FILENO : STDIN_FILENO);
+      dup2(tty, STDERR_FILENO);
+      close(tty);
+    });
+    const std::string shown = run.read_until("different terminals");
+    EXPECT_NE(shown.find("veltrano: standard input and standard output are different terminals"),
+              std::string::npos)
+        << tty_side << ": " << shown;
+    EXPECT_EQ(run.wait(std::chrono::seconds(10)), 2) << tty_side;
+    EXPECT_TRUE(run.modes_as_before()) << tty_side;
+  }
+  close(other_master);
+  close(other_slave);
+}
+
 // While the terminal is too small, the message says so in whole words and
 // names Ctrl-C, which ends the program from there, however much was typed.
 TEST(TerminalTooSmall, SaysSoInWholeWordsAndCtrlCQuits) {
