@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 
@@ -81,6 +85,29 @@ TEST(Terminfo, AReaderEndedWithoutAReplyLeavesNoEntry) {
   EXPECT_EQ(why, "its reader ended without an answer");
   EXPECT_EQ(terminfo_string("cup"), "");
   EXPECT_EQ(terminfo_number("colors"), 0);
+}
+
+// An entry that is a FIFO no one writes keeps its reader waiting in open():
+// given up when the time given runs out, the reader killed and reaped (this
+// process has no child left), nothing kept of an entry.
+TEST(Terminfo, AReaderThatNeverAnswersIsGivenUp) {
+  ASSERT_EQ(read_entry("xterm-256color"), TerminfoResult::kRead);
+  char dir_template[] = "/tmp/veltrano-fifo-XXXXXX";
+  const std::string dir = ::mkdtemp(dir_template);
+  std::filesystem::create_directory(dir + "/x");
+  ASSERT_EQ(::mkfifo((dir + "/x/xterm-fifo").c_str(), 0600), 0);
+  ::setenv("TERMINFO", dir.c_str(), 1);
+  ::setenv("TERM", "xterm-fifo", 1);
+  const int no_terminal = ::open("/dev/null", O_WRONLY);
+  std::string why;
+  EXPECT_EQ(read_terminfo(no_terminal, {}, why, std::chrono::milliseconds(50)),
+            TerminfoResult::kTooSlow);
+  ::close(no_terminal);
+  ::unsetenv("TERMINFO");
+  EXPECT_EQ(why, "");
+  EXPECT_TRUE(::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD) << "a child is left";
+  EXPECT_EQ(terminfo_string("cup"), "");
+  std::filesystem::remove_all(dir);
 }
 
 // A name from one of the tables the list is made of is found as the program

@@ -66,6 +66,9 @@ std::string unusable_terminal() {
              printable_text(failure, kLongestLibraryErrorShown);
     case TerminfoResult::kNoEntry:
       return "unknown terminal type '" + printable_text(term, kLongestOutsideTextShown) + "'";
+    case TerminfoResult::kTooSlow:
+      return "reading the terminfo entry for '" + printable_text(term, kLongestOutsideTextShown) +
+             "' took longer than " + std::to_string(kTerminfoReadLimit.count() / 1000) + " seconds";
     case TerminfoResult::kRead:
       break;
   }
