@@ -365,6 +365,7 @@ TerminfoResult read_terminfo(int fd, std::span<const FillIn> fill_ins, std::stri
   if (::pipe2(ends, O_CLOEXEC) != 0) return read_entry(fd, why);
   std::optional<TerminfoResult> result;
   ReplyWait wait{std::chrono::steady_clock::now() + limit, nullptr};
+  bool no_child = false;
   {
     const HeldSignals held;
     const pid_t parent = ::getpid();
@@ -380,18 +381,18 @@ TerminfoResult read_terminfo(int fd, std::span<const FillIn> fill_ins, std::stri
       read_in_child(fd, fill_ins, ends[1]);
     }
     ::close(ends[1]);
-    if (child < 0) {
-      ::close(ends[0]);
-      return read_entry(fd, why);
+    no_child = child < 0;
+    if (!no_child) {
+      wait.mask = &held.waiting_mask();
+      result = take_reply(ends[0], fill_ins, why, wait);
+      // Whatever it does now (loops, stopped, ended): it has nothing more to say.
+      ::kill(child, SIGKILL);
+      while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+      }
     }
-    wait.mask = &held.waiting_mask();
-    result = take_reply(ends[0], fill_ins, why, wait);
     ::close(ends[0]);
-    // Whatever it does now (loops, stopped, ended): it has nothing more to say.
-    ::kill(child, SIGKILL);
-    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
   }  // an ending signal that came while waiting ends the program here
+  if (no_child) return read_entry(fd, why);
   if (!result) {
     entry = {};
     made_when_read.clear();
