@@ -232,6 +232,17 @@ TEST(CommandLineProgram, ANonBlockingOutputIsWaitedOn) {
     EXPECT_EQ(run.status, 1) << read;
     EXPECT_EQ(run.errors, "veltrano: writing standard output: Broken pipe\n") << read;
   }
+  // A log's refusals (megabytes of them) to a standard error left so.
+  std::string refused;
+  for (int n = 0; n < 100'000; ++n) refused += "x\n";
+  const ProgramRun expected = run_with("--csv --speed 61.5", refused);
+  ASSERT_GT(expected.errors.size(), 1'000'000u);
+  const ProgramRun run = testing::run_program_into_full_pipe(
+      VELTRANO_PROGRAM, refused, "--csv --speed 61.5", std::string::npos, STDERR_FILENO);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output, expected.output);
+  EXPECT_EQ(run.errors.size(), expected.errors.size());
+  EXPECT_TRUE(run.errors == expected.errors);
 }
 
 // Runs a command line as pasted into a shell, with the built program first on the path.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "support/text.h"
 
@@ -48,14 +49,15 @@ inline ProgramRun run_program(const std::string& program, const std::string& key
   return run;
 }
 
-// Runs the built program with standard output a pipe that another program left
-// non-blocking and full, so that its first write finds no room; the pipe is
-// read 4 KiB at a time, `read_at_most` bytes of the program's in all before
-// the reader closes it (0: closed at once). SIGPIPE is ignored, as a shell
-// may leave it, so a closed pipe is a failed write.
+// Runs the built program with standard output (or `stream`) a pipe that
+// another program left non-blocking and full, so that its first write finds
+// no room; the pipe is read 4 KiB at a time, `read_at_most` bytes of the
+// program's in all before the reader closes it (0: closed at once). SIGPIPE
+// is ignored, as a shell may leave it, so a closed pipe is a failed write.
 inline ProgramRun run_program_into_full_pipe(const std::string& program, const std::string& keys,
                                              const std::string& arguments,
-                                             size_t read_at_most = std::string::npos) {
+                                             size_t read_at_most = std::string::npos,
+                                             int stream = STDOUT_FILENO) {
   char dir_template[] = "/tmp/veltrano-test-XXXXXX";
   const std::string dir = mkdtemp(dir_template);
   const std::string input = dir + "/keys";
@@ -69,10 +71,11 @@ inline ProgramRun run_program_into_full_pipe(const std::string& program, const s
   for (ssize_t n = 0; (n = write(out[1], fill.data(), fill.size())) > 0;)
     filled += static_cast<size_t>(n);
   const std::string command = "exec env LC_ALL=C.UTF-8 " VELTRANO_PROGRAM_LAUNCHER " '" + program +
-                              "' " + arguments + " < '" + input + "' 2> '" + errors + "'";
+                              "' " + arguments + " < '" + input + "' " +
+                              (stream == STDOUT_FILENO ? "2" : "1") + "> '" + errors + "'";
   const pid_t pid = fork();
   if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
+    dup2(out[1], stream);
     close(out[0]);
     close(out[1]);
     signal(SIGPIPE, SIG_IGN);
@@ -106,6 +109,7 @@ inline ProgramRun run_program_into_full_pipe(const std::string& program, const s
   waitpid(pid, &raw, 0);
   ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
                  output.substr(std::min(filled, output.size())), read_file(errors)};
+  if (stream != STDOUT_FILENO) std::swap(run.output, run.errors);
   std::remove(input.c_str());
   std::remove(errors.c_str());
   rmdir(dir.c_str());
