@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <string>
@@ -42,12 +43,17 @@ class FullPipe : public ::testing::Test {
   size_t filled_ = 0;
 };
 
-// Whether the thread `tid` of this process sleeps: here, only in the wait for room.
-bool asleep(pid_t tid) {
-  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
-  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const size_t after_name = all.rfind(") ");
-  return after_name != std::string::npos && all[after_name + 2] == 'S';
+// Waits until the thread `tid` of this process sleeps, here only in the wait
+// for room (ten seconds at most: under an emulator its state is not seen).
+void wait_until_asleep(pid_t tid) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t after_name = all.rfind(") ");
+    if (after_name != std::string::npos && all[after_name + 2] == 'S') return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 TEST_F(FullPipe, NoWaitOrAWaitThatRunsOutGivesUp) {
@@ -71,7 +77,7 @@ TEST_F(FullPipe, AWaitWithoutLimitTakesEveryByte) {
   const pthread_t writer_thread = pthread_self();
   std::string out;
   std::thread reader([&] {
-    while (!asleep(writer)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    wait_until_asleep(writer);
     pthread_kill(writer_thread, SIGUSR1);
     out = drained();
   });
@@ -92,7 +98,7 @@ TEST_F(FullPipe, AReaderGoneIsAFailedWrite) {
   sigaction(SIGPIPE, &ignored, &before);
   const pid_t writer = static_cast<pid_t>(syscall(SYS_gettid));
   std::thread reader([&] {
-    while (!asleep(writer)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    wait_until_asleep(writer);
     close(ends_[0]);
   });
   errno = 0;
