@@ -199,6 +199,52 @@ TEST(CommandLineProgram, LiveLogThroughAFifo) {
   EXPECT_EQ(WEXITSTATUS(pclose(answers)), 0);
 }
 
+// An output left non-blocking by another program, full when the program
+// starts and read slowly: the program waits for room, and every byte of a
+// log's CSV (megabytes) arrives. A reader that goes away is still a failed write.
+TEST(CommandLineProgram, ANonBlockingOutputIsWaitedOn) {
+  // Under an emulator the process watched is the emulator's, not the program's.
+  if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
+  std::string log;
+  for (int n = 0; n < 100'000; ++n) log += std::to_string(25 + n % 100) + ".25\n";
+  const struct {
+    const char* arguments;
+    std::string input;
+  } cases[] = {
+      {"--help", ""},
+      {"--lap 45 --length 0.75", ""},
+      {"--csv --speed 61.5", log},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun expected = run_with(c.arguments, c.input);
+    ASSERT_EQ(expected.status, 0) << c.arguments;
+    const ProgramRun run =
+        testing::run_program_into_full_pipe(VELTRANO_PROGRAM, c.input, c.arguments);
+    EXPECT_EQ(run.status, 0) << c.arguments;
+    EXPECT_EQ(run.errors, "") << c.arguments;
+    EXPECT_EQ(run.output.size(), expected.output.size()) << c.arguments;
+    EXPECT_TRUE(run.output == expected.output) << c.arguments;
+  }
+  ASSERT_GT(run_with("--csv --speed 61.5", log).output.size(), 1'000'000u);
+  for (const size_t read : {size_t{0}, size_t{100'000}}) {  // closed at once, halfway
+    const ProgramRun run =
+        testing::run_program_into_full_pipe(VELTRANO_PROGRAM, log, "--csv --speed 61.5", read);
+    EXPECT_EQ(run.status, 1) << read;
+    EXPECT_EQ(run.errors, "veltrano: writing standard output: Broken pipe\n") << read;
+  }
+  // A log's refusals (megabytes of them) to a standard error left so.
+  std::string refused;
+  for (int n = 0; n < 100'000; ++n) refused += "x\n";
+  const ProgramRun expected = run_with("--csv --speed 61.5", refused);
+  ASSERT_GT(expected.errors.size(), 1'000'000u);
+  const ProgramRun run = testing::run_program_into_full_pipe(
+      VELTRANO_PROGRAM, refused, "--csv --speed 61.5", std::string::npos, STDERR_FILENO);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output, expected.output);
+  EXPECT_EQ(run.errors.size(), expected.errors.size());
+  EXPECT_TRUE(run.errors == expected.errors);
+}
+
 // Runs a command line as pasted into a shell, with the built program first on the path.
 ProgramRun pasted(const std::string& command) {
   std::string program = VELTRANO_PROGRAM;

@@ -270,6 +270,17 @@ TEST(HeadlessRun, FailedReadsAndWritesAreSaidAndEndWithStatus1) {
   }
 }
 
+// The last screen to an output left non-blocking and full by another program:
+// waited for, all of it.
+TEST(HeadlessRun, ANonBlockingOutputIsWaitedOn) {
+  // Under an emulator the process watched is the emulator's, not the program's.
+  if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
+  const std::string keys = "i\r3.75\r260\r6";
+  const testing::ProgramRun run = testing::run_program_into_full_pipe(VELTRANO_PROGRAM, keys, "");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, run_program(VELTRANO_PROGRAM, keys).output);
+}
+
 // Whether the process sleeps in the program (past its exec): waiting for input.
 bool asleep_in_program(pid_t pid) {
   const std::string proc = "/proc/" + std::to_string(pid);

@@ -5,14 +5,18 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -575,6 +579,214 @@ TEST(TerminalRefused, OutputOnAnotherTerminalIsRefused) {
   EXPECT_TRUE(run.modes_as_before());
   close(other_master);
   close(other_slave);
+}
+
+// /dev/tty has a device number of its own but is the controlling terminal:
+// opened on either side (`veltrano < /dev/tty`, `x=$(veltrano > /dev/tty)`)
+// or on both, it is the same terminal as the other side, and the program runs.
+TEST(TerminalDevTty, IsTheSameTerminalAsTheOneItStandsFor) {
+  const struct {
+    const char* name;
+    bool input;
+    bool output;
+  } cases[] = {
+      {"< /dev/tty", true, false},
+      {"> /dev/tty", false, true},
+      {"< /dev/tty > /dev/tty", true, true},
+  };
+  for (const auto& c : cases) {
+    PtySession run(VELTRANO_PROGRAM, "xterm-256color", [&] {
+      const int tty = open("/dev/tty", O_RDWR);
+      if (tty < 0) _exit(126);
+      if (c.input) dup2(tty, STDIN_FILENO);
+      if (c.output) dup2(tty, STDOUT_FILENO);
+      close(tty);
+    });
+    EXPECT_NE(run.read_until("ENGLISH??").find("ENGLISH??"), std::string::npos) << c.name;
+    run.send("i\r");
+    EXPECT_NE(run.read_until("(ESC) QUIT").find("(ESC) QUIT"), std::string::npos) << c.name;
+    run.send("\x1b");
+    EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0) << c.name;
+    EXPECT_TRUE(run.modes_as_before()) << c.name;
+  }
+}
+
+// /dev/tty beside another terminal than the one it stands for is still two terminals.
+TEST(TerminalDevTty, BesideAnotherTerminalIsRefused) {
+  int other_master = -1;
+  int other_slave = -1;
+  ASSERT_EQ(openpty(&other_master, &other_slave, nullptr, nullptr, nullptr), 0);
+  for (const int tty_side : {STDIN_FILENO, STDOUT_FILENO}) {
+    PtySession run(VELTRANO_PROGRAM, "xterm-256color", [&] {
+      const int tty = open("/dev/tty", O_RDWR);
+      if (tty < 0) _exit(126);
+      dup2(tty, tty_side);
+      dup2(other_slave, tty_side == STDIN_FILENO ? STDOUT_FILENO : STDIN_FILENO);
+      dup2(tty, STDERR_FILENO);
+      close(tty);
+    });
+    const std::string shown = run.read_until("different terminals");
+    EXPECT_NE(shown.find("veltrano: standard input and standard output are different terminals"),
+              std::string::npos)
+        << tty_side << ": " << shown;
+    EXPECT_EQ(run.wait(std::chrono::seconds(10)), 2) << tty_side;
+    EXPECT_TRUE(run.modes_as_before()) << tty_side;
+  }
+  close(other_master);
+  close(other_slave);
+}
+
+// The system's compiled entry for `term`, or "" when there is none.
+std::string system_entry(const std::string& term) {
+  for (const char* dir : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+    std::string entry = testing::read_file(std::string(dir) + "/" + term[0] + "/" + term);
+    if (!entry.empty()) return entry;
+  }
+  return "";
+}
+
+// The terminfo library's own words about a corrupt entry ("corrupt data found
+// in convert_strings") never reach the terminal: the one line shown is the
+// program's refusal.
+TEST(TerminalRefused, ACorruptEntryGivesOnlyTheProgramsLine) {
+  std::string entry = system_entry("xterm-256color");
+  ASSERT_GT(entry.size(), 12u) << "no compiled xterm-256color";
+  // The header's sizes, then the names, flags and numbers (32-bit in the
+  // newer format) before the string offsets, of which cup is the eleventh.
+  const auto header = [&entry](int i) {
+    return static_cast<size_t>(static_cast<unsigned char>(entry[2 * i]) |
+                               static_cast<unsigned char>(entry[2 * i + 1]) << 8);
+  };
+  size_t cup = 12 + header(1) + header(2);
+  cup += cup % 2 + header(3) * (header(0) == 01036 ? 4 : 2) + 2 * 10;
+  ASSERT_LT(cup + 1, entry.size());
+  entry[cup] = '\x20';  // an offset far outside the strings: the library warns, cup is gone
+  entry[cup + 1] = '\x82';
+  char dir_template[] = "/tmp/veltrano-terminfo-XXXXXX";
+  const std::string dir = mkdtemp(dir_template);
+  std::filesystem::create_directory(dir + "/x");
+  std::ofstream(dir + "/x/xterm-corrupt", std::ios::binary) << entry;
+  PtySession run(VELTRANO_PROGRAM, "xterm-corrupt", [&] { setenv("TERMINFO", dir.c_str(), 1); });
+  const std::string line = "veltrano: terminal 'xterm-corrupt' cannot move its cursor\r\n";
+  EXPECT_EQ(run.read_until(line), line);
+  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 2);
+  std::filesystem::remove_all(dir);
+}
+
+// A terminfo reader that never answers, and what has to be left after it.
+class StuckReader : public ::testing::Test {
+ protected:
+  StuckReader() {
+    char dir_template[] = "/tmp/veltrano-stuck-XXXXXX";
+    dir_ = mkdtemp(dir_template);
+    mark_ = dir_ + "/mark";
+  }
+  ~StuckReader() override { std::filesystem::remove_all(dir_); }
+
+  // The program's environment for the library that loops or stops itself
+  // (`how`, "loop" or "stop"), first on the loader's path.
+  std::function<void()> stuck_library(const char* how) const {
+    return [this, how] {
+      setenv("LD_LIBRARY_PATH", VELTRANO_STUCK_TINFO_DIR, 1);
+      setenv("VELTRANO_STUCK_TINFO", how, 1);
+      setenv("VELTRANO_STUCK_TINFO_MARK", mark_.c_str(), 1);
+    };
+  }
+  // The pid of the process that loaded the stuck library, once it has (ten
+  // seconds at most), else 0.
+  pid_t reader() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string pid;
+    while ((pid = testing::read_file(mark_)).empty() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return pid.empty() ? 0 : static_cast<pid_t>(std::stol(pid));
+  }
+  // Whether nothing is left of the program's process group (it leads one of
+  // its own in a PtySession), the reader included; whatever is left is killed.
+  static bool nothing_left(pid_t group) {
+    const bool left = kill(-group, 0) == 0 || errno != ESRCH;
+    if (left) kill(-group, SIGKILL);
+    return !left;
+  }
+
+  std::string dir_;
+  std::string mark_;
+};
+
+// Loaded in a child, a library that loops or stops itself, and an entry that
+// is a FIFO no one writes, are given up after two seconds: status 2, one
+// line, and the reader killed and reaped, stopped or not. SIGHUP is ignored,
+// so that the terminal's hang-up at the end cannot kill a reader left behind.
+TEST_F(StuckReader, IsGivenUpWithStatus2AndLeavesNoChild) {
+  const std::string fifo_dir = dir_ + "/terminfo";
+  std::filesystem::create_directories(fifo_dir + "/x");
+  ASSERT_EQ(mkfifo((fifo_dir + "/x/xterm-256color").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    std::function<void()> setup;
+    bool library;
+  } cases[] = {
+      {"loop", stuck_library("loop"), true},
+      {"stop", stuck_library("stop"), true},
+      {"fifo", [&] { setenv("TERMINFO", fifo_dir.c_str(), 1); }, false},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(mark_);
+    PtySession run(VELTRANO_PROGRAM, "xterm-256color", [&] {
+      signal(SIGHUP, SIG_IGN);
+      c.setup();
+    });
+    const std::string line =
+        "veltrano: reading the terminfo entry for 'xterm-256color' took longer than 2 seconds\r\n";
+    EXPECT_EQ(run.read_until(line), line) << c.name;
+    EXPECT_EQ(run.wait(std::chrono::seconds(10)), 2) << c.name;
+    if (c.library) {
+      const pid_t reader_pid = reader();
+      EXPECT_GT(reader_pid, 0) << c.name << ": the library on LD_LIBRARY_PATH was not loaded";
+      EXPECT_NE(reader_pid, run.pid()) << c.name << ": loaded in the program, not a child";
+    }
+    EXPECT_TRUE(nothing_left(run.pid())) << c.name;
+  }
+}
+
+// An ending signal while the program waits for a stopped reader ends the
+// program as that signal does, and the reader with it. Ctrl-C is typed at the
+// terminal, still cooked: the reader, in the same group, gets it too.
+TEST_F(StuckReader, AnEndingSignalMeanwhileEndsTheProgramAndTheReader) {
+  const struct {
+    int signal_number;
+    bool typed;
+  } cases[] = {{SIGINT, true}, {SIGINT, false}, {SIGTERM, false}, {SIGQUIT, false}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(mark_);
+    PtySession run(VELTRANO_PROGRAM, "xterm-256color", [&] {
+      signal(SIGHUP, SIG_IGN);
+      const rlimit no_core{0, 0};  // SIGQUIT's
+      setrlimit(RLIMIT_CORE, &no_core);
+      stuck_library("stop")();
+    });
+    const pid_t reader_pid = reader();
+    ASSERT_GT(reader_pid, 0) << c.signal_number;
+    if (c.typed)
+      run.send("\x03");
+    else
+      kill(run.pid(), c.signal_number);
+    EXPECT_EQ(run.wait(std::chrono::seconds(10)), 128 + c.signal_number) << c.signal_number;
+    EXPECT_TRUE(nothing_left(run.pid())) << c.signal_number;
+  }
+}
+
+// SIGHUP too, the terminal's own hang-up left aside: the reader it leaves
+// would be killed by that hang-up, so here the reader must be gone already
+// when the program's end is seen.
+TEST_F(StuckReader, AHangUpMeanwhileEndsTheProgramAndTheReader) {
+  PtySession run(VELTRANO_PROGRAM, "xterm-256color", stuck_library("stop"));
+  const pid_t reader_pid = reader();
+  ASSERT_GT(reader_pid, 0);
+  kill(run.pid(), SIGHUP);
+  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 128 + SIGHUP);
+  EXPECT_TRUE(kill(reader_pid, 0) != 0 && errno == ESRCH) << "the reader is still there";
+  nothing_left(run.pid());
 }
 
 // While the terminal is too small, the message says so in whole words and

@@ -2,13 +2,24 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace veltrano {
 namespace {
@@ -81,6 +92,90 @@ TEST(Terminfo, AReaderEndedWithoutAReplyLeavesNoEntry) {
   EXPECT_EQ(why, "its reader ended without an answer");
   EXPECT_EQ(terminfo_string("cup"), "");
   EXPECT_EQ(terminfo_number("colors"), 0);
+}
+
+// An entry that is a FIFO no one writes keeps its reader waiting in open():
+// given up when the time given runs out, the reader killed and reaped (this
+// process has no child left), nothing kept of an entry.
+TEST(Terminfo, AReaderThatNeverAnswersIsGivenUp) {
+  ASSERT_EQ(read_entry("xterm-256color"), TerminfoResult::kRead);
+  char dir_template[] = "/tmp/veltrano-fifo-XXXXXX";
+  const std::string dir = ::mkdtemp(dir_template);
+  std::filesystem::create_directory(dir + "/x");
+  ASSERT_EQ(::mkfifo((dir + "/x/xterm-fifo").c_str(), 0600), 0);
+  ::setenv("TERMINFO", dir.c_str(), 1);
+  ::setenv("TERM", "xterm-fifo", 1);
+  const int no_terminal = ::open("/dev/null", O_WRONLY);
+  std::string why;
+  EXPECT_EQ(read_terminfo(no_terminal, {}, why, std::chrono::milliseconds(50)),
+            TerminfoResult::kTooSlow);
+  ::close(no_terminal);
+  ::unsetenv("TERMINFO");
+  EXPECT_EQ(why, "");
+  EXPECT_TRUE(::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD) << "a child is left";
+  EXPECT_EQ(terminfo_string("cup"), "");
+  std::filesystem::remove_all(dir);
+}
+
+// The pid of a child of `parent`, once there is one (ten seconds at most), else 0.
+pid_t child_of(pid_t parent) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::error_code ignored;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", ignored)) {
+      const std::string name = process.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::ifstream stat(process.path() / "stat");
+      std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+      const size_t after_name = all.rfind(") ");
+      if (after_name == std::string::npos) continue;
+      std::istringstream fields(all.substr(after_name + 2));
+      char state = 0;
+      pid_t ppid = 0;
+      if (fields >> state >> ppid && ppid == parent) return static_cast<pid_t>(std::stol(name));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return 0;
+}
+
+// A program killed outright (SIGKILL, which it cannot catch) while its reader
+// waits on a FIFO entry takes the reader along: the reader ends. Watched
+// from a process that adopts what its children leave behind.
+TEST(Terminfo, AReaderDoesNotOutliveAProgramKilledOutright) {
+  char dir_template[] = "/tmp/veltrano-fifo-XXXXXX";
+  const std::string dir = ::mkdtemp(dir_template);
+  std::filesystem::create_directory(dir + "/x");
+  ASSERT_EQ(::mkfifo((dir + "/x/xterm-fifo").c_str(), 0600), 0);
+  const pid_t watcher = ::fork();
+  if (watcher == 0) {
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    const pid_t program = ::fork();
+    if (program == 0) {
+      ::setenv("TERMINFO", dir.c_str(), 1);
+      ::setenv("TERM", "xterm-fifo", 1);
+      std::string why;
+      read_terminfo(STDERR_FILENO, {}, why, std::chrono::minutes(1));
+      ::_exit(0);
+    }
+    const pid_t reader = child_of(program);
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+    if (reader == 0) ::_exit(3);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (::waitpid(reader, nullptr, WNOHANG) == reader) ::_exit(0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(reader, SIGKILL);
+    ::waitpid(reader, nullptr, 0);
+    ::_exit(4);
+  }
+  int status = 0;
+  ::waitpid(watcher, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no reader seen; 4: the reader outlived the program";
+  std::filesystem::remove_all(dir);
 }
 
 // A name from one of the tables the list is made of is found as the program

@@ -217,7 +217,7 @@ int answer_lap_times(const AnswerRequest& request, ByteInput& lap_times) {
   std::vector<char> buffer(16 * 1024);
   while (!log.stopped()) {
     if (print(rows, 0) != 0) return 1;
-    std::fputs(refusals.c_str(), stderr);
+    write_whole(stderr, refusals, "standard error");
     rows.clear();
     refusals.clear();
     InputRead read{InputRead::kEnded};
@@ -235,7 +235,7 @@ int answer_lap_times(const AnswerRequest& request, ByteInput& lap_times) {
   }
   log.finish(rows, refusals);
   if (print(rows, 0) != 0) return 1;
-  std::fputs(refusals.c_str(), stderr);
+  write_whole(stderr, refusals, "standard error");
   return log.any_refused() ? 2 : 0;
 }
 

@@ -3,12 +3,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "report/descriptor_write.h"
+
 namespace veltrano {
 
 std::string write_whole(std::FILE* out, std::string_view text, const char* name) {
   errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  if (std::fflush(out) == 0 && written) return {};
+  // What the stream holds goes first; the text goes straight to its descriptor,
+  // which another program may have left non-blocking: stdio gives up there.
+  if (std::fflush(out) == 0 && write_waiting(::fileno(out), text, -1)) return {};
   return std::string("writing ") + name + ": " + std::strerror(errno);
 }
 

@@ -7,8 +7,9 @@
 
 namespace veltrano {
 
-// Writes all of `text` to `out` and flushes it; what failed ("writing standard
-// output: No space left on device"), or "" when it all went. `name` names the stream.
+// Writes all of `text` to `out` after what it holds, waiting for an output
+// left non-blocking; what failed ("writing standard output: No space left on
+// device"), or "" when it all went. `name` names the stream.
 std::string write_whole(std::FILE* out, std::string_view text, const char* name);
 
 }  // namespace veltrano

@@ -1,5 +1,6 @@
 #include "term/terminal.h"
 
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -25,15 +26,36 @@ constexpr size_t kLongestLibraryErrorShown = 200;
 // How long the normal way out waits for a terminal that does not take its bytes.
 constexpr int kRestoreWaitMs = 1000;
 
+// Whether the terminals on `a` and `b` are one, whatever names they were opened
+// by: /dev/tty has a device number of its own but stands for the controlling
+// terminal. Linux tells the device behind any terminal (TIOCGDEV); elsewhere
+// /dev/tty is known by its device number and taken for the terminal whose
+// session is this process's.
+bool same_terminal(int a, int b) {
+#ifdef TIOCGDEV
+  unsigned int device_a = 0;
+  unsigned int device_b = 0;
+  if (::ioctl(a, TIOCGDEV, &device_a) == 0 && ::ioctl(b, TIOCGDEV, &device_b) == 0)
+    return device_a == device_b;
+#endif
+  struct stat stat_a {};
+  struct stat stat_b {};
+  if (::fstat(a, &stat_a) != 0 || ::fstat(b, &stat_b) != 0) return true;  // left to the reads
+  if (stat_a.st_rdev == stat_b.st_rdev) return true;
+  struct stat dev_tty {};
+  if (::stat("/dev/tty", &dev_tty) != 0) return false;
+  const auto controlling = [&dev_tty](int fd, const struct stat& fd_stat) {
+    return fd_stat.st_rdev == dev_tty.st_rdev || ::tcgetsid(fd) == ::getsid(0);
+  };
+  return controlling(a, stat_a) && controlling(b, stat_b);
+}
+
 // Why this terminal cannot be used, or empty when it can. Touches nothing, but
 // leaves the terminfo entry read for the whole run.
 std::string unusable_terminal() {
   if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
   // Only one terminal is made raw: the other would show the screen broken.
-  struct stat input {};
-  struct stat output {};
-  if (::fstat(STDIN_FILENO, &input) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 &&
-      input.st_rdev != output.st_rdev)
+  if (!same_terminal(STDIN_FILENO, STDOUT_FILENO))
     return "standard input and standard output are different terminals";
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return "TERM is not set";
@@ -44,6 +66,9 @@ std::string unusable_terminal() {
              printable_text(failure, kLongestLibraryErrorShown);
     case TerminfoResult::kNoEntry:
       return "unknown terminal type '" + printable_text(term, kLongestOutsideTextShown) + "'";
+    case TerminfoResult::kTooSlow:
+      return "reading the terminfo entry for '" + printable_text(term, kLongestOutsideTextShown) +
+             "' took longer than " + std::to_string(kTerminfoReadLimit.count() / 1000) + " seconds";
     case TerminfoResult::kRead:
       break;
   }

@@ -1,6 +1,7 @@
-// Writing to the terminal: the one loop over short writes, interruptions and
-// a terminal another program left non-blocking. Both forms use only write(),
-// poll() and fcntl(), so a signal handler may call them.
+// Writing to the terminal, through the one loop over short writes,
+// interruptions and an output left non-blocking (report/descriptor_write.h).
+// Both forms use only write(), poll() and fcntl(), so a signal handler may
+// call them.
 #pragma once
 
 #include <string_view>

@@ -3,11 +3,16 @@
 #include <curses.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <term.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -90,11 +95,89 @@ void close_terminfo() { functions = {}; }
 
 namespace {
 
+// The signals that end the program, held off while the entry's reader runs
+// and let in only while the program waits for it (caught where they are not
+// ignored), so that the reader is killed and reaped before they take effect.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+volatile sig_atomic_t caught_signal = 0;  // the ending signal that came while waiting, or 0
+
+extern "C" void catch_ending_signal(int signal_number) { caught_signal = signal_number; }
+
+class HeldSignals {
+ public:
+  HeldSignals() {
+    caught_signal = 0;
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal_number : kEndingSignals) sigaddset(&held, signal_number);
+    ::sigprocmask(SIG_BLOCK, &held, &mask_);
+    struct sigaction caught {};
+    caught.sa_handler = catch_ending_signal;
+    sigfillset(&caught.sa_mask);
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      ::sigaction(kEndingSignals[i], nullptr, &actions_[i]);
+      if (actions_[i].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[i], &caught, nullptr);
+    }
+  }
+  // Here, an ending signal that came ends the program now, as it would have.
+  ~HeldSignals() {
+    give_back();
+    if (caught_signal != 0) ::raise(caught_signal);  // taken when the mask is given back
+    ::sigprocmask(SIG_SETMASK, &mask_, nullptr);
+  }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+  // The actions as they were; in the child, the mask too.
+  void give_back() const {
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i)
+      ::sigaction(kEndingSignals[i], &actions_[i], nullptr);
+  }
+  void give_back_in_child() const {
+    give_back();
+    ::sigprocmask(SIG_SETMASK, &mask_, nullptr);
+  }
+  // The mask to wait with: the one before, which lets them in.
+  const sigset_t& waiting_mask() const { return mask_; }
+
+ private:
+  sigset_t mask_;
+  struct sigaction actions_[std::size(kEndingSignals)];
+};
+
+// How the program waits for its reader's reply: until a deadline, the ending
+// signals let in meanwhile.
+struct ReplyWait {
+  std::chrono::steady_clock::time_point deadline;
+  const sigset_t* mask;
+  bool too_slow = false;
+
+  // Whether `fd` can be read (or has ended); false when the time ran out or
+  // an ending signal came.
+  bool readable(int fd) {
+    for (;;) {
+      if (caught_signal != 0) return false;
+      const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        too_slow = true;
+        return false;
+      }
+      const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000),
+                          static_cast<long>(left.count() % 1'000'000'000)};
+      pollfd p{fd, POLLIN, 0};
+      const int ready = ::ppoll(&p, 1, &wait, mask);
+      if (ready > 0) return true;
+      if (ready < 0 && errno != EINTR) return false;
+    }
+  }
+};
+
 // The entry read and the strings filled in, sent from the child that reads
 // them: each part as it is kept, its size before it.
 class Reply {
  public:
-  explicit Reply(int fd) : fd_(fd) {}
+  explicit Reply(int fd, ReplyWait* wait = nullptr) : fd_(fd), wait_(wait) {}
 
   // Kept until send(): the child's memory is not the program's, its system calls are.
   void put(const void* bytes, size_t size) { out_.append(static_cast<const char*>(bytes), size); }
@@ -110,6 +193,7 @@ class Reply {
   bool take(void* bytes, size_t size) {
     char* p = static_cast<char*>(bytes);
     while (size > 0) {
+      if (wait_ != nullptr && !wait_->readable(fd_)) return false;
       const ssize_t n = ::read(fd_, p, size);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return false;
@@ -146,6 +230,7 @@ class Reply {
 
  private:
   int fd_;
+  ReplyWait* wait_;  // null: reads wait as long as they take
   std::string out_;
 };
 
@@ -187,6 +272,22 @@ TerminfoResult read_entry(int fd, std::string& why) {
   return TerminfoResult::kRead;
 }
 
+// In the child: the terminal on a descriptor of its own for the library to
+// ask, and standard input, output and error on /dev/null: the library's own
+// messages ("corrupt data found") must not reach the terminal, where the
+// program says in one line what is wrong, nor may it read typed keys.
+int terminal_alone(int fd) {
+  const int terminal = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  const int nowhere = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (nowhere >= 0)
+      ::dup2(nowhere, standard);
+    else
+      ::close(standard);
+  }
+  return terminal;
+}
+
 // In the child: reads the entry, fills in `fill_ins`, and sends it all to `out`.
 [[noreturn]] void read_in_child(int fd, std::span<const FillIn> fill_ins, int out) {
   int status = 1;
@@ -194,11 +295,12 @@ TerminfoResult read_entry(int fd, std::string& why) {
     made_when_read.clear();  // a copy of this process's: not this entry's
     Reply reply(out);
     std::string failure;
-    switch (read_entry(fd, failure)) {
+    switch (read_entry(terminal_alone(fd), failure)) {
       case TerminfoResult::kNoLibrary:
         reply.put(&kLibraryMissing, 1);
         reply.put_text(failure);
         break;
+      case TerminfoResult::kTooSlow:  // only the waiting parent says that
       case TerminfoResult::kNoEntry:
         reply.put(&kEntryMissing, 1);
         break;
@@ -224,9 +326,9 @@ TerminfoResult read_entry(int fd, std::string& why) {
 
 // In the parent: the child's reply on `in`, the entry and the strings filled in
 // kept when it read them; nothing when the child ended before all of it came.
-std::optional<TerminfoResult> take_reply(int in, std::span<const FillIn> fill_ins,
-                                         std::string& why) {
-  Reply reply(in);
+std::optional<TerminfoResult> take_reply(int in, std::span<const FillIn> fill_ins, std::string& why,
+                                         ReplyWait& wait) {
+  Reply reply(in, &wait);
   char kind = 0;
   if (!reply.take(&kind, 1)) return std::nullopt;
   if (kind == kLibraryMissing)
@@ -255,29 +357,47 @@ std::optional<TerminfoResult> take_reply(int in, std::span<const FillIn> fill_in
 
 }  // namespace
 
-TerminfoResult read_terminfo(int fd, std::span<const FillIn> fill_ins, std::string& why) {
+TerminfoResult read_terminfo(int fd, std::span<const FillIn> fill_ins, std::string& why,
+                             std::chrono::milliseconds limit) {
   // Without a child (a process limit reached, say) the entry is read here, and
   // the library stays for the run to fill strings in as they are needed.
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return read_entry(fd, why);
-  const pid_t child = ::fork();
-  if (child == 0) {
+  std::optional<TerminfoResult> result;
+  ReplyWait wait{std::chrono::steady_clock::now() + limit, nullptr};
+  bool no_child = false;
+  {
+    const HeldSignals held;
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      held.give_back_in_child();
+#ifdef __linux__
+      // A program killed outright (SIGKILL) takes its reader along too.
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (::getppid() != parent) ::_exit(1);
+#endif
+      ::close(ends[0]);
+      read_in_child(fd, fill_ins, ends[1]);
+    }
+    ::close(ends[1]);
+    no_child = child < 0;
+    if (!no_child) {
+      wait.mask = &held.waiting_mask();
+      result = take_reply(ends[0], fill_ins, why, wait);
+      // Whatever it does now (loops, stopped, ended): it has nothing more to say.
+      ::kill(child, SIGKILL);
+      while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
     ::close(ends[0]);
-    read_in_child(fd, fill_ins, ends[1]);
-  }
-  ::close(ends[1]);
-  if (child < 0) {
-    ::close(ends[0]);
-    return read_entry(fd, why);
-  }
-  const std::optional<TerminfoResult> result = take_reply(ends[0], fill_ins, why);
-  ::close(ends[0]);
-  while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-  }
+  }  // an ending signal that came while waiting ends the program here
+  if (no_child) return read_entry(fd, why);
   if (!result) {
-    why = "its reader ended without an answer";
     entry = {};
     made_when_read.clear();
+    if (wait.too_slow) return TerminfoResult::kTooSlow;
+    why = "its reader ended without an answer";
     return TerminfoResult::kNoLibrary;
   }
   return *result;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -78,12 +79,24 @@ struct FillIn {
   int seconds = 1;
 };
 
-enum class TerminfoResult { kRead, kNoLibrary, kNoEntry };
+// How long the entry's reader may take. Reading takes milliseconds (tens in a
+// sanitizer build); one held up for seconds is stuck (an entry that is a FIFO,
+// a library that loops or stops itself), and the user must not be left with a
+// program that seems to hang.
+inline constexpr std::chrono::milliseconds kTerminfoReadLimit{2000};
+
+enum class TerminfoResult { kRead, kNoLibrary, kNoEntry, kTooSlow };
 // Reads what the program uses of the entry TERM names for the terminal on
 // `fd`, and fills in `fill_ins` (see FilledIn), once for the whole run; `why`
-// says why not when the library cannot be loaded. Where no child can be made,
-// the entry is read here and the library stays loaded to fill strings in.
-TerminfoResult read_terminfo(int fd, std::span<const FillIn> fill_ins, std::string& why);
+// says why not when the library cannot be loaded. The reader is a child
+// process given `limit` (kTooSlow after it); its output and errors go
+// nowhere, so the library's own messages never reach the terminal; it is
+// killed and reaped on every way out, an ending signal (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT) that comes meanwhile included, which then ends the program
+// as it would have. Where no child can be made, the entry is read here and
+// the library stays loaded to fill strings in.
+TerminfoResult read_terminfo(int fd, std::span<const FillIn> fill_ins, std::string& why,
+                             std::chrono::milliseconds limit = kTerminfoReadLimit);
 
 // The library in this process, to fill in capabilities made by hand (tests);
 // empty when it is there, else why it cannot be used.
