@@ -138,6 +138,54 @@ TEST(PromptedInput, PromptFillingTheRowStartsTheAnswerOnTheNextRow) {
   EXPECT_EQ(t.row(11), "1ld");
 }
 
+// Prompts that end at the row's last columns: the answer has one column left
+// on the row, none, or starts behind the blank of "? " on the next row. Typed
+// one by one or all at once, no key is lost and the screen is the same.
+TEST(PromptedInput, PromptsEndingAtTheRowsEnd) {
+  struct Case {
+    size_t prompt_length;
+    std::vector<Key> keys;
+    std::string row10_after_prompt;  // columns from prompt_length + 1 on
+    std::string row11;
+    float value;
+  };
+  const Case cases[] = {
+      {77, key_script({"123\r"}), "? 1", "23d", 123},  // "? " ends at column 79
+      {77, key_script({"1\r"}), "? 1", " ld", 1},      // the cursor's cell past column 80 blanked
+      {77, key_script({"12", kBackspace, kBackspace, "9\r"}), "? 9", " ld", 9},
+      {77, key_script({"12", kKeyLeft, "\r"}), "? 1", "2ld",
+       12},  // a character under the cursor stays
+      {77, key_script({"12", kKeyLeft, kKeyLeft, "3\r"}), "? 3", "2ld", 32},
+      {77, key_script({"12", kKeyHome, kKeyIns, "4\r"}), "? 4", "12d", 412},
+      {78, key_script({"123\r"}), "?", "123", 123},  // "? " fills the row
+      {78, key_script({"5", kKeyLeft, "6\r"}), "?", "6ld", 6},
+      {79, key_script({"123\r"}), "?", " 123", 123},  // the blank goes to the next row
+      {79, key_script({"1", kKeyLeft, kKeyLeft, "2\r"}), "?", " 2d", 2},
+  };
+  for (const Case& c : cases) {
+    const std::string prompt(c.prompt_length, 'p');
+    for (const bool typed_ahead : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.prompt_length) +
+                   (typed_ahead ? " typed ahead" : " one by one") + " " +
+                   ::testing::PrintToString(c.keys));
+      TestConsole t;
+      t.screen().set_cursor(11, 1);
+      t.screen().write("old");
+      t.screen().set_cursor(10, 1);
+      if (typed_ahead) {
+        t.keys.type(c.keys);
+      } else {
+        for (const Key key : c.keys) t.keys.type(std::vector<Key>{key});
+      }
+      EXPECT_EQ(ask_number(t.console, prompt), c.value);
+      EXPECT_EQ(t.row(10), prompt + c.row10_after_prompt);
+      EXPECT_EQ(t.row(11), c.row11);
+      EXPECT_EQ(t.screen().row(), 12);
+      EXPECT_EQ(t.screen().column(), 1);
+    }
+  }
+}
+
 TEST(PromptedInput, FunctionKeyLine) {
   TestConsole t;
   t.screen().set_cursor(10, 1);
