@@ -14,6 +14,7 @@ namespace {
 using testing::key_script;
 using testing::ScriptEnded;
 using testing::TestConsole;
+using testing::without_trailing_blanks;
 
 const char* const kPrompt = "  LAP TIME IN seconds";
 const std::string kMenuRow = "  (1)  ENTER LAP TIME                      (A) ABOUT";
@@ -242,6 +243,31 @@ TEST(PromptedInput, BreakEndsTheProgram) {
   EXPECT_TRUE(t.screen().cursor_visible());
   EXPECT_EQ(t.pauses.size(), 1u);
   EXPECT_EQ(t.keys.discarded(), 2u);
+}
+
+// Keys typed during the pause after the break's message are dropped with
+// those typed before it, so that none ends the program unseen: the key typed
+// after the pause is the one that ends it.
+TEST(PromptedInput, KeysTypedDuringTheBreaksPauseEndNothing) {
+  TestConsole t;
+  t.screen().set_cursor(10, 1);
+  t.keys.type_slowly("12");
+  t.keys.type(std::vector<Key>{kCtrlC, '9'});
+  std::string shown_in_pause;
+  t.during_pause = [&] {
+    shown_in_pause = without_trailing_blanks(t.console.shown().row_text(11));
+    t.keys.type_now("zz");
+  };
+  t.keys.type("x");
+  EXPECT_THROW(ask_number(t.console, kPrompt), ProgramExit);
+  EXPECT_EQ(shown_in_pause, "Press any key to return to system");  // seen while it waits
+  EXPECT_EQ(t.pauses, std::vector<std::chrono::milliseconds>{kBreakPause});
+  EXPECT_EQ(t.keys.discarded(), 3u);  // the 9, then both z
+  EXPECT_TRUE(t.keys.all_taken()) << "the key after the pause was not the one awaited";
+  EXPECT_EQ(t.row(10), "  LAP TIME IN seconds? 12*Break*");
+  EXPECT_EQ(t.row(11), "Press any key to return to system");
+  EXPECT_EQ(t.row(12), "");  // nothing typed shows
+  EXPECT_EQ(t.screen().row(), 12);
 }
 
 TEST(PromptedInput, BreakAtTheEditingPosition) {
