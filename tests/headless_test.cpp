@@ -1,19 +1,30 @@
 // The whole program, run headless: key scripts in, whole screens out,
 // compared with golden screens. VELTRANO_UPDATE_GOLDEN=1 writes them afresh.
+#include "headless/headless.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <variant>
+#include <vector>
 
+#include "keys/input_keys.h"
+#include "keys/program_exit.h"
 #include "support/run_program.h"
 
 namespace veltrano {
@@ -337,6 +348,113 @@ TEST(HeadlessRun, ANonBlockingInputIsWaitedOn) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_NE(read_file(output).find("LAP TIME =  0:45.0"), std::string::npos);
   std::remove(output);
+}
+
+// The input's system calls answered from a script.
+class ScriptedCalls : public InputCalls {
+ public:
+  // What each read gives: its bytes ("" for the end) or the errno it fails with.
+  std::deque<std::variant<std::string, int>> reads;
+  // What each wait gives: 1 ready, 0 timed out, or minus the errno it fails with.
+  // Ready once they run out.
+  std::deque<int> waits;
+  std::vector<int> wait_timeouts;
+
+  ssize_t read(int, std::span<char> buffer) override {
+    if (reads.empty()) return 0;
+    const std::variant<std::string, int> next = reads.front();
+    reads.pop_front();
+    if (const int* error = std::get_if<int>(&next)) {
+      errno = *error;
+      return -1;
+    }
+    return static_cast<ssize_t>(std::get<std::string>(next).copy(buffer.data(), buffer.size()));
+  }
+  int poll_input(int, int timeout_ms) override {
+    wait_timeouts.push_back(timeout_ms);
+    if (waits.empty()) return 1;
+    const int next = waits.front();
+    waits.pop_front();
+    if (next >= 0) return next;
+    errno = -next;
+    return -1;
+  }
+};
+
+// A signal during a read or a wait is no input and no end: the call is made
+// again, and a timed wait waits what is left of its time.
+TEST(HeadlessInput, ASignalIsWaitedThrough) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* name;
+    std::optional<milliseconds> timeout;
+    std::deque<std::variant<std::string, int>> reads;
+    std::deque<int> waits;
+    InputRead::Kind kind;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a signal during the read", std::nullopt, {EINTR, "ab"}, {}, InputRead::kBytes, "ab"},
+      {"signals, then the end", std::nullopt, {EINTR, EINTR, ""}, {}, InputRead::kEnded, ""},
+      {"a signal waiting on a non-blocking input",
+       std::nullopt,
+       {EAGAIN, "x"},
+       {-EINTR, 1},
+       InputRead::kBytes,
+       "x"},
+      {"a signal in a timed wait", milliseconds(25), {"x"}, {-EINTR, 1}, InputRead::kBytes, "x"},
+      {"a signal, then the time runs out",
+       milliseconds(25),
+       {},
+       {-EINTR, 0},
+       InputRead::kNothing,
+       ""},
+      {"a look that finds nothing", milliseconds(0), {}, {0}, InputRead::kNothing, ""},
+      {"nothing yet on a non-blocking input",
+       milliseconds(0),
+       {EAGAIN},
+       {1, 0},
+       InputRead::kNothing,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedCalls calls;
+    calls.reads = c.reads;
+    calls.waits = c.waits;
+    HeadlessInput input(0, calls);
+    char buffer[16];
+    const InputRead read = input.read(buffer, c.timeout);
+    EXPECT_EQ(read.kind, c.kind);
+    EXPECT_EQ(std::string(buffer, read.kind == InputRead::kBytes ? read.size : 0), c.bytes);
+    EXPECT_TRUE(calls.reads.empty() && calls.waits.empty()) << "stopped before the script's end";
+    for (const int timeout : calls.wait_timeouts) {
+      if (c.timeout) {
+        EXPECT_TRUE(timeout >= 0 && timeout <= c.timeout->count()) << timeout;
+      } else {
+        EXPECT_EQ(timeout, -1);
+      }
+    }
+  }
+}
+
+TEST(HeadlessInput, SignalsAmongReadsLoseNoKey) {
+  ScriptedCalls calls;
+  calls.reads = {"1", EINTR, "2", EINTR, EINTR, "\x1b", EINTR, "[D", ""};
+  HeadlessInput input(0, calls);
+  InputKeys keys(input, KeyDecoder(true));
+  EXPECT_EQ(keys.wait_key(), '1');
+  EXPECT_EQ(keys.wait_key(), '2');
+  EXPECT_EQ(keys.wait_key(), kKeyLeft);  // the sequence's rest came after the signal
+  EXPECT_THROW(keys.wait_key(), ProgramExit);
+}
+
+TEST(HeadlessInput, AFailedReadIsSaid) {
+  ScriptedCalls calls;
+  calls.reads = {EIO};
+  HeadlessInput input(0, calls);
+  char buffer[16];
+  EXPECT_THROW(input.read(buffer, std::nullopt), std::system_error);
 }
 
 }  // namespace

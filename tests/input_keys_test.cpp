@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "keys/program_exit.h"
+#include "term/real_terminal.h"
 
 namespace veltrano {
 namespace {
@@ -66,6 +67,23 @@ std::vector<Key> all_keys(InputKeys& keys) {
   } catch (const ProgramExit&) {
   }
   return got;
+}
+
+// Reads from a terminal: the milliseconds each arrives at, and its bytes.
+using TimedReads = std::vector<std::pair<int, std::string>>;
+
+// The reads, and the keys they are.
+struct TimedCase {
+  TimedReads reads;
+  std::vector<Key> keys;
+};
+
+// Every key of `reads`, with that escape timeout.
+std::vector<Key> keys_of(const TimedReads& reads, milliseconds sequence_timeout) {
+  FakeInput input(sequence_timeout);
+  for (const auto& [at, bytes] : reads) input.bytes(bytes, milliseconds(at));
+  InputKeys keys(input, KeyDecoder(true));
+  return all_keys(keys);
 }
 
 TEST(InputKeys, DeliversEveryKeyBeforeTheEnd) {
@@ -184,11 +202,7 @@ TEST(InputKeys, DiscardingDropsTheWholeWaitingScript) {
 // A terminal: the rest of a sequence within the escape timeout makes one key;
 // after a pause, what was open was typed as it stands.
 TEST(InputKeys, TheSequenceTimeoutSplitsKeysWrittenApart) {
-  struct Case {
-    std::vector<std::pair<int, std::string>> reads;  // milliseconds, bytes
-    std::vector<Key> keys;
-  };
-  const Case cases[] = {
+  const TimedCase cases[] = {
       {{{0, "\x1b"}, {10, "x"}}, {kKeyAlt}},
       {{{0, "\x1b"}, {40, "x"}}, {kEscape, 'x'}},
       {{{0, "\x1b["}, {10, "A"}}, {kKeyUp}},
@@ -201,12 +215,23 @@ TEST(InputKeys, TheSequenceTimeoutSplitsKeysWrittenApart) {
       {{{0, "\x1b]"}, {40, "1"}}, {kKeyAlt, '1'}},  // Alt-], then 1
       {{{0, "\x1b"}, {40, "\x1b"}, {80, "1"}}, {kEscape, kEscape, '1'}},
   };
-  for (const Case& c : cases) {
-    FakeInput input(milliseconds(25));
-    for (const auto& [at, bytes] : c.reads) input.bytes(bytes, milliseconds(at));
-    InputKeys keys(input, KeyDecoder(true));
-    EXPECT_EQ(all_keys(keys), c.keys) << testing::PrintToString(c.reads);
-  }
+  for (const TimedCase& c : cases)
+    EXPECT_EQ(keys_of(c.reads, milliseconds(25)), c.keys) << testing::PrintToString(c.reads);
+}
+
+// The terminal's own escape timeout: a key's bytes split across packets a
+// few milliseconds apart are still one key, and keys typed apart are not.
+TEST(InputKeys, TheTerminalsEscapeTimeoutJoinsASplitKeyOnly) {
+  const TimedCase cases[] = {
+      {{{0, "\x1b["}, {10, "D"}}, {kKeyLeft}},
+      {{{0, "\x1b"}, {10, "[D"}}, {kKeyLeft}},
+      {{{0, "\x1b"}, {10, "x"}}, {kKeyAlt}},
+      {{{0, "\xc3"}, {10, "\xa9"}}, {0x82}},
+      {{{0, "\x1b"}, {300, "[D"}}, {kEscape, '[', 'D'}},  // ESC, then [ and D typed
+  };
+  for (const TimedCase& c : cases)
+    EXPECT_EQ(keys_of(c.reads, RealTerminal::kEscapeTimeout), c.keys)
+        << testing::PrintToString(c.reads);
 }
 
 // Input that keeps a sequence open (ESC after ESC, ESC O or ESC [ repeated,

@@ -131,6 +131,71 @@ TEST(KeyDecoder, BytesToKeys) {
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
 }
 
+// rxvt's keys, each beside its partner, so that a swap of two fails here:
+// Home and End, Ctrl-Left and Ctrl-Right, and its own Shift (ESC [ n $, ESC [
+// c) and Ctrl (ESC [ n ^) forms.
+TEST(KeyDecoder, RxvtKeys) {
+  struct Case {
+    std::string bytes;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"\x1b[7~", {kKeyHome}},
+      {"\x1b[8~", {kKeyEnd}},
+      {"\x1bOd", {kKeyCtrlLeft}},
+      {"\x1bOc", {kKeyCtrlRight}},
+      {"\x1bOa", {kKeyUnknown}},  // Ctrl-Up: no such key here
+      {"\x1bOb", {kKeyUnknown}},  // Ctrl-Down
+      {"\x1b[d", {kKeyUnknown}},  // Shift-Left: no such key here, as with xterm's
+      {"\x1b[c", {kKeyUnknown}},  // Shift-Right
+      {"\x1b[a", {kKeyUnknown}},  // Shift-Up
+      {"\x1b[7^", {kKeyCtrlHome}},
+      {"\x1b[8^", {kKeyCtrlEnd}},
+      {"\x1b[5^", {kKeyCtrlPgUp}},
+      {"\x1b[6^", {kKeyCtrlPgDn}},
+      {"\x1b[3^", {kKeyUnknown}},    // Ctrl-Del: no such key
+      {"\x1b[11^", {kKeyUnknown}},   // Ctrl-F1
+      {"\x1b[1;5^", {kKeyUnknown}},  // no modifier parameter in that form
+      // Shift with a numbered key ends in $, which is no final byte elsewhere:
+      // the key ends there, and what is typed after it stays typed.
+      {"\x1b[7$45\r", {kKeyUnknown, '4', '5', kEnter}},  // Shift-Home
+      {"\x1b[8$\r", {kKeyUnknown, kEnter}},              // Shift-End
+      {"\x1b[3$1", {kKeyUnknown, '1'}},                  // Shift-Del
+      {"\x1b[2$", {kKeyUnknown}},                        // Shift-Ins
+      {"\x1b[23$", {kKeyUnknown}},                       // Shift-F11
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(decode(c.bytes, true, EscapeThenByte::kAltChord), c.keys)
+        << testing::PrintToString(c.bytes) << " with Alt chords";
+  }
+}
+
+// The bytes no UTF-8 character starts with, F5 to FF past U+10FFFF among them:
+// each is a key of its own, and the continuation bytes after it are not taken
+// into a character.
+TEST(KeyDecoder, LeadBytesBeyondUtf8) {
+  for (int lead = 0xF5; lead <= 0xFF; ++lead) {
+    const std::string bytes = std::string(1, static_cast<char>(lead)) + "\x80\x80\x80" + "1";
+    const std::string label = testing::PrintToString(bytes);
+    EXPECT_EQ(decode(bytes),
+              (std::vector<Key>{kKeyUnknown, kKeyUnknown, kKeyUnknown, kKeyUnknown, '1'}))
+        << label;
+    EXPECT_EQ(decode(bytes.substr(0, 2) + "1"), (std::vector<Key>{kKeyUnknown, kKeyUnknown, '1'}))
+        << label;
+    // Alt with such a byte is one key; the bytes after it are their own.
+    EXPECT_EQ(decode("\x1b" + bytes, true, EscapeThenByte::kAltChord),
+              (std::vector<Key>{kKeyAlt, kKeyUnknown, kKeyUnknown, kKeyUnknown, '1'}))
+        << label;
+    // Outside UTF-8 every byte is its code.
+    EXPECT_EQ(decode(bytes.substr(0, 1), false), std::vector<Key>{lead}) << label;
+  }
+  // F4, the last lead byte, still starts the last characters.
+  EXPECT_EQ(decode("\xf4\x8f\xbf\xbf"
+                   "1"),
+            (std::vector<Key>{kKeyUnknown, '1'}));
+}
+
 // A terminal: ESC and a byte within the escape timeout are Alt and that key.
 TEST(KeyDecoder, AltChords) {
   struct Case {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/screen_text.h"
 #include "support/key_script.h"
 #include "support/test_console.h"
 
@@ -25,18 +26,40 @@ struct EditorState {
   int bells;
 };
 
-// Types the keys one at a time after a five-character prompt on row 10 and
-// reports the editor as it stands waiting for the next key.
-EditorState edit(const std::vector<Key>& keys) {
+void expect_state(const EditorState& got, const EditorState& expected, const std::string& label) {
+  EXPECT_EQ(got.answer, expected.answer) << label;
+  EXPECT_EQ(got.position, expected.position) << label;
+  EXPECT_EQ(got.insert, expected.insert) << label;
+  EXPECT_EQ(got.bells, expected.bells) << label;
+}
+
+// The editor as it stands waiting for the next key, and the screen then.
+struct Edited {
+  EditorState state;
+  std::string screen;
+};
+
+// Types the keys after a five-character prompt on row 10, one at a time or
+// all waiting at once (typed ahead).
+Edited edit_typed(const std::vector<Key>& keys, bool typed_ahead) {
   TestConsole t;
   t.screen().set_cursor(10, 1);
   t.screen().put(std::string_view("  P? "));
-  for (const Key key : keys) t.keys.type(std::vector<Key>{key});
+  if (typed_ahead) {
+    t.keys.type(keys);
+  } else {
+    for (const Key key : keys) t.keys.type(std::vector<Key>{key});
+  }
   LineEditor editor(t.console);
   EXPECT_THROW(editor.edit(), ScriptEnded);
   t.console.present();
-  return {editor.answer(), editor.position(), editor.insert_mode(), t.console.bells_rung()};
+  const Screen& screen = t.screen();
+  return {{editor.answer(), editor.position(), editor.insert_mode(), t.console.bells_rung()},
+          screen_text(screen) + " cursor " + std::to_string(screen.row()) + "," +
+              std::to_string(screen.column())};
 }
+
+EditorState edit(const std::vector<Key>& keys) { return edit_typed(keys, false).state; }
 
 TEST(LineEditor, Keys) {
   struct Case {
@@ -116,11 +139,12 @@ TEST(LineEditor, Keys) {
        {"a", 1, false, 10}},
   };
   for (const Case& c : cases) {
-    const EditorState got = edit(c.keys);
-    EXPECT_EQ(got.answer, c.expected.answer) << c.name;
-    EXPECT_EQ(got.position, c.expected.position) << c.name;
-    EXPECT_EQ(got.insert, c.expected.insert) << c.name;
-    EXPECT_EQ(got.bells, c.expected.bells) << c.name;
+    const Edited one_by_one = edit_typed(c.keys, false);
+    expect_state(one_by_one.state, c.expected, c.name);
+    // Typed ahead, the characters go in by groups: the same answer and screen.
+    const Edited at_once = edit_typed(c.keys, true);
+    expect_state(at_once.state, c.expected, std::string(c.name) + ", typed ahead");
+    EXPECT_EQ(at_once.screen, one_by_one.screen) << c.name << ", typed ahead";
   }
 }
 

@@ -11,11 +11,22 @@ namespace {
 
 using testing::values;
 
+// The state before the calculation, and after it.
+struct Case {
+  CalculatorState before;
+  CalculatorState after;
+};
+
+void expect_computed(const Case& c) {
+  CalculatorState state = c.before;
+  EXPECT_EQ(calculate_missing_value(state), MissingValue::kComputed);
+  EXPECT_EQ(state.lap_time, c.after.lap_time);
+  EXPECT_EQ(state.average_speed, c.after.average_speed);
+  EXPECT_EQ(state.track_length, c.after.track_length);
+  EXPECT_EQ(state.lap_time_increment, c.after.lap_time_increment);
+}
+
 TEST(MissingValue, ComputesTheOneThatIsZero) {
-  struct Case {
-    CalculatorState before;
-    CalculatorState after;
-  };
   const Case cases[] = {
       {values(0, 60, 0.75f), values(45, 60, 0.75f)},
       {values(48, 0, 1.2f), values(48, 90, 1.2f)},  // 1.2 is held above 1.2; still 90
@@ -28,14 +39,7 @@ TEST(MissingValue, ComputesTheOneThatIsZero) {
       // intermediate rounds it to 484 before it is stored.
       {values(0, 18, 2.42f), values(484.000031f, 18, 2.42f)},
   };
-  for (const Case& c : cases) {
-    CalculatorState state = c.before;
-    EXPECT_EQ(calculate_missing_value(state), MissingValue::kComputed);
-    EXPECT_EQ(state.lap_time, c.after.lap_time);
-    EXPECT_EQ(state.average_speed, c.after.average_speed);
-    EXPECT_EQ(state.track_length, c.after.track_length);
-    EXPECT_EQ(state.lap_time_increment, c.after.lap_time_increment);
-  }
+  for (const Case& c : cases) expect_computed(c);
 }
 
 TEST(MissingValue, WorksLeftToRightOnIntermediateValues) {
@@ -44,6 +48,19 @@ TEST(MissingValue, WorksLeftToRightOnIntermediateValues) {
   CalculatorState state = values(0, 3600, 1.0f / 3.0f);
   calculate_missing_value(state);
   EXPECT_EQ(state.lap_time, 1.0f / 3.0f);
+
+  // Each formula, where its first result stored as a single before the second
+  // operation would move the answer by a unit in its last place (the answer
+  // it would give after the case).
+  const Case cases[] = {
+      {values(0, 110, 0.459f), values(15.0218182f, 110, 0.459f)},          // 15.0218172
+      {values(0, 109.07f, 1.077f), values(35.5478134f, 109.07f, 1.077f)},  // 35.5478172
+      {values(95.7f, 0, 0.475f), values(95.7f, 17.8683395f, 0.475f)},      // 17.8683376
+      {values(178, 0, 0.772f), values(178, 15.6134834f, 0.772f)},          // 15.6134844
+      {values(113.2f, 110, 0), values(113.2f, 110, 3.45888877f)},          // 3.45888901
+      {values(46.4f, 149.87f, 0), values(46.4f, 149.87f, 1.93165779f)},    // 1.93165767
+  };
+  for (const Case& c : cases) expect_computed(c);
 }
 
 TEST(MissingValue, NeedsExactlyTwo) {

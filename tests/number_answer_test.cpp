@@ -91,6 +91,24 @@ TEST(NumberAnswer, Table) {
       {"&", kOk, 0.0f},
       {"&8", kRedo, 0.0f},     // not an octal digit
       {"&H1 0", kRedo, 0.0f},  // no blanks inside
+      // Blanks after a base 16 or base 8 number end it, as after any number.
+      {"&H1F  ", kOk, 31.0f},
+      {"  &h1f ", kOk, 31.0f},
+      {"&O17 ", kOk, 15.0f},
+      {"&17   ", kOk, 15.0f},
+      {"&HFFFF ", kOk, -1.0f},  // read as 16 bits all the same
+      {"&H10000 ", kOk, 65536.0f},
+      {"&H ", kOk, 0.0f},  // a prefix without digits
+      {"&O ", kOk, 0.0f},
+      {"& ", kOk, 0.0f},
+      {"&H-0 ", kOk, 0.0f},
+      {"&H-5 ", kOverflow, 0.0f},
+      {"&H1F% ", kOk, 31.0f},
+      {"&17& ", kOk, 15.0f},
+      {"&H1F %", kRedo, 0.0f},  // the mark must stand right after the digits
+      {"&17 &", kRedo, 0.0f},
+      {"&H 1F", kRedo, 0.0f},  // blanks after the prefix end the number: no digits
+      {"&O17 8", kRedo, 0.0f},
       {"5%", kOk, 5.0f},
       {"5#", kOk, 5.0f},
       {"5!", kOk, 5.0f},

@@ -14,6 +14,7 @@ namespace {
 using testing::key_script;
 using testing::ScriptEnded;
 using testing::TestConsole;
+using testing::without_trailing_blanks;
 
 const char* const kPrompt = "  LAP TIME IN seconds";
 const std::string kMenuRow = "  (1)  ENTER LAP TIME                      (A) ABOUT";
@@ -138,6 +139,54 @@ TEST(PromptedInput, PromptFillingTheRowStartsTheAnswerOnTheNextRow) {
   EXPECT_EQ(t.row(11), "1ld");
 }
 
+// Prompts that end at the row's last columns: the answer has one column left
+// on the row, none, or starts behind the blank of "? " on the next row. Typed
+// one by one or all at once, no key is lost and the screen is the same.
+TEST(PromptedInput, PromptsEndingAtTheRowsEnd) {
+  struct Case {
+    size_t prompt_length;
+    std::vector<Key> keys;
+    std::string row10_after_prompt;  // columns from prompt_length + 1 on
+    std::string row11;
+    float value;
+  };
+  const Case cases[] = {
+      {77, key_script({"123\r"}), "? 1", "23d", 123},  // "? " ends at column 79
+      {77, key_script({"1\r"}), "? 1", " ld", 1},      // the cursor's cell past column 80 blanked
+      {77, key_script({"12", kBackspace, kBackspace, "9\r"}), "? 9", " ld", 9},
+      {77, key_script({"12", kKeyLeft, "\r"}), "? 1", "2ld",
+       12},  // a character under the cursor stays
+      {77, key_script({"12", kKeyLeft, kKeyLeft, "3\r"}), "? 3", "2ld", 32},
+      {77, key_script({"12", kKeyHome, kKeyIns, "4\r"}), "? 4", "12d", 412},
+      {78, key_script({"123\r"}), "?", "123", 123},  // "? " fills the row
+      {78, key_script({"5", kKeyLeft, "6\r"}), "?", "6ld", 6},
+      {79, key_script({"123\r"}), "?", " 123", 123},  // the blank goes to the next row
+      {79, key_script({"1", kKeyLeft, kKeyLeft, "2\r"}), "?", " 2d", 2},
+  };
+  for (const Case& c : cases) {
+    const std::string prompt(c.prompt_length, 'p');
+    for (const bool typed_ahead : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.prompt_length) +
+                   (typed_ahead ? " typed ahead" : " one by one") + " " +
+                   ::testing::PrintToString(c.keys));
+      TestConsole t;
+      t.screen().set_cursor(11, 1);
+      t.screen().write("old");
+      t.screen().set_cursor(10, 1);
+      if (typed_ahead) {
+        t.keys.type(c.keys);
+      } else {
+        for (const Key key : c.keys) t.keys.type(std::vector<Key>{key});
+      }
+      EXPECT_EQ(ask_number(t.console, prompt), c.value);
+      EXPECT_EQ(t.row(10), prompt + c.row10_after_prompt);
+      EXPECT_EQ(t.row(11), c.row11);
+      EXPECT_EQ(t.screen().row(), 12);
+      EXPECT_EQ(t.screen().column(), 1);
+    }
+  }
+}
+
 TEST(PromptedInput, FunctionKeyLine) {
   TestConsole t;
   t.screen().set_cursor(10, 1);
@@ -194,6 +243,31 @@ TEST(PromptedInput, BreakEndsTheProgram) {
   EXPECT_TRUE(t.screen().cursor_visible());
   EXPECT_EQ(t.pauses.size(), 1u);
   EXPECT_EQ(t.keys.discarded(), 2u);
+}
+
+// Keys typed during the pause after the break's message are dropped with
+// those typed before it, so that none ends the program unseen: the key typed
+// after the pause is the one that ends it.
+TEST(PromptedInput, KeysTypedDuringTheBreaksPauseEndNothing) {
+  TestConsole t;
+  t.screen().set_cursor(10, 1);
+  t.keys.type_slowly("12");
+  t.keys.type(std::vector<Key>{kCtrlC, '9'});
+  std::string shown_in_pause;
+  t.during_pause = [&] {
+    shown_in_pause = without_trailing_blanks(t.console.shown().row_text(11));
+    t.keys.type_now("zz");
+  };
+  t.keys.type("x");
+  EXPECT_THROW(ask_number(t.console, kPrompt), ProgramExit);
+  EXPECT_EQ(shown_in_pause, "Press any key to return to system");  // seen while it waits
+  EXPECT_EQ(t.pauses, std::vector<std::chrono::milliseconds>{kBreakPause});
+  EXPECT_EQ(t.keys.discarded(), 3u);  // the 9, then both z
+  EXPECT_TRUE(t.keys.all_taken()) << "the key after the pause was not the one awaited";
+  EXPECT_EQ(t.row(10), "  LAP TIME IN seconds? 12*Break*");
+  EXPECT_EQ(t.row(11), "Press any key to return to system");
+  EXPECT_EQ(t.row(12), "");  // nothing typed shows
+  EXPECT_EQ(t.screen().row(), 12);
 }
 
 TEST(PromptedInput, BreakAtTheEditingPosition) {

@@ -57,6 +57,19 @@ TerminalCapabilities xterm_like(int colors = 256, bool bce = true) {
   return c;
 }
 
+// The moves of a VT52, as its entry has them: one-step moves that all differ
+// from one another, a cursor address, and no moves with a count.
+TerminalCapabilities vt52_moves() {
+  TerminalCapabilities c = xterm_like();
+  c.hpa = c.vpa = c.cuf = c.cub = c.cud = c.cuu = "";
+  c.cup = "\x1bY%p1%' '%+%c%p2%' '%+%c";
+  c.cuf1 = "\033C";
+  c.cub1 = "\033D";
+  c.cud1 = "\033B";
+  c.cuu1 = "\033A";
+  return c;
+}
+
 // Just enough of a terminal to replay what the painter sends for the entry above.
 class FakeTerminal {
  public:
@@ -540,6 +553,12 @@ TEST(ScreenPainter, EachMoveTakesTheCheapestWay) {
       {"back, without a way back", no_back, 15, 40, 15, 3, "\r\x1b[2C"},
       {"up, without a row move", no_back, 15, 40, 9, 40, "\x1b[6A"},
       {"up and back", no_back, 15, 40, 13, 2, "\x1b[2A\r\x1b[1C"},
+      // A terminal whose every one-step move differs from the others.
+      {"one row down, one step", vt52_moves(), 15, 40, 16, 40, "\033B"},
+      {"one row up, one step", vt52_moves(), 15, 40, 14, 40, "\033A"},
+      {"one column back, one step", vt52_moves(), 15, 40, 15, 39, "\033D"},
+      {"down to the first column", vt52_moves(), 15, 40, 16, 1, "\033B\r"},
+      {"two rows down: the address, as dear", vt52_moves(), 15, 40, 17, 40, "\x1bY0G"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

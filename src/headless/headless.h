@@ -2,6 +2,9 @@
 // standard output.
 #pragma once
 
+#include <sys/types.h>
+
+#include <span>
 #include <string>
 
 #include "keys/byte_input.h"
@@ -10,11 +13,26 @@
 
 namespace veltrano {
 
+// The system calls the input makes, behind a seam a test can fake. Each
+// gives what the call gives, with errno set where it fails.
+class InputCalls {
+ public:
+  virtual ~InputCalls() = default;
+  virtual ssize_t read(int fd, std::span<char> buffer) = 0;
+  // poll() for input on `fd` alone, forever when `timeout_ms` is negative.
+  virtual int poll_input(int fd, int timeout_ms) = 0;
+};
+
+// The real ones.
+InputCalls& system_input_calls();
+
 // Bytes from a file descriptor that is not a terminal: how the program is scripted.
 class HeadlessInput : public ByteInput {
  public:
-  explicit HeadlessInput(int fd) : fd_(fd) {}
+  explicit HeadlessInput(int fd, InputCalls& calls = system_input_calls())
+      : fd_(fd), calls_(calls) {}
   // A failed read throws std::system_error; a non-blocking input is waited on.
+  // A signal is no input and no end: the read or the wait is made again.
   InputRead read(std::span<char> buffer, std::optional<std::chrono::milliseconds> timeout) override;
   // A script has no typing speed: an ESC at the end of a read waits for the next byte.
   std::optional<std::chrono::milliseconds> sequence_timeout() const override {
@@ -22,7 +40,11 @@ class HeadlessInput : public ByteInput {
   }
 
  private:
+  // Whether something to read (or the end) came within `timeout`, forever when none.
+  bool wait_readable(std::optional<std::chrono::milliseconds> timeout);
+
   int fd_;
+  InputCalls& calls_;
 };
 
 // Shows nothing: the console's record of the last screen is printed at the end.

@@ -32,6 +32,18 @@ bool begins_string(char introducer) {
 
 bool is_final_byte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
 
+// rxvt ends a numbered key with ~, with $ when Shift is held and ^ with Ctrl.
+constexpr char kRxvtShift = '$';
+constexpr char kRxvtCtrl = '^';
+
+// ESC [ digits $: rxvt's Shift with a numbered key, whole although $ is no
+// final byte; left open, it would take the keys typed after it.
+bool is_rxvt_shift_key(std::string_view sequence) {
+  if (sequence.size() < 4 || sequence.back() != kRxvtShift) return false;
+  const std::string_view number = sequence.substr(2, sequence.size() - 3);
+  return number.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 constexpr int kPlain = 1;  // xterm modifier parameter: none
 constexpr int kCtrl = 5;
 
@@ -104,6 +116,7 @@ Key csi_key(std::string_view sequence) {
   }
   const int modifier = any_digit[1] ? params[1] : kPlain;
   if (final_byte == '~') return tilde_key(params[0], modifier);
+  if (final_byte == kRxvtCtrl && count == 0) return tilde_key(params[0], kCtrl);
   if (!any_digit[0] || params[0] == 1) return cursor_key(final_byte, modifier);
   return kKeyUnknown;
 }
@@ -346,7 +359,7 @@ void KeyDecoder::feed_csi(unsigned char byte, std::deque<Key>& keys) {
     escape_.clear();
     return;
   }
-  if (is_final_byte(byte)) {
+  if (is_final_byte(byte) || is_rxvt_shift_key(escape_)) {
     if (!is_swallowed(escape_)) keys.push_back(csi_key(escape_));
     escape_.clear();
   } else if (byte < 0x20 || byte > 0x7E) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -27,6 +28,11 @@ class ScriptedKeys : public KeySource {
     std::vector<Key> batch;
     for (const char c : characters) batch.push_back(static_cast<unsigned char>(c));
     type(std::move(batch));
+  }
+  // Keys waiting at once, behind any still waiting: typed while the program
+  // was busy (in a pause).
+  void type_now(std::string_view characters) {
+    for (const char c : characters) current_.push_back(static_cast<unsigned char>(c));
   }
   // Every key a batch of its own, as typed slowly.
   void type_slowly(std::string_view characters) {
@@ -55,6 +61,8 @@ class ScriptedKeys : public KeySource {
     current_.clear();
   }
   size_t discarded() const { return discarded_; }
+  // Every key of the script has been taken or discarded.
+  bool all_taken() const { return batches_.empty() && current_.empty(); }
 
  private:
   std::deque<std::vector<Key>> batches_;
@@ -72,7 +80,11 @@ struct TestConsole {
   ScriptedKeys keys;
   NullDisplay display;
   std::vector<std::chrono::milliseconds> pauses;
-  Console console{keys, display, [this](std::chrono::milliseconds d) { pauses.push_back(d); }};
+  std::function<void()> during_pause;  // what happens while the program pauses
+  Console console{keys, display, [this](std::chrono::milliseconds d) {
+                    pauses.push_back(d);
+                    if (during_pause) during_pause();
+                  }};
 
   Screen& screen() { return console.screen(); }
   // One row without its trailing blanks.
