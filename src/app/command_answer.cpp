@@ -16,12 +16,6 @@ namespace veltrano {
 
 namespace {
 
-// A text as a header's word gives it: without the blanks that lay it out on
-// the screen.
-std::string trimmed(std::string_view text) {
-  return std::string(without_trailing_blanks(without_leading_blanks(text)));
-}
-
 // Rows `first` to `last` as a terminal shows them: without their trailing blanks.
 std::string rows_of(const Screen& screen, int first, int last) {
   std::string text;
@@ -36,7 +30,8 @@ std::string rows_of(const Screen& screen, int first, int last) {
 
 std::string unit_word(const Mask& mask) {
   const MaskField& field = mask.fields().back();
-  return trimmed(std::string_view(mask.text()).substr(field.start + field.width));
+  return std::string(
+      without_blanks_around(std::string_view(mask.text()).substr(field.start + field.width)));
 }
 
 // Every field a number a spreadsheet can add: the lap time in seconds, the

@@ -15,12 +15,10 @@ namespace veltrano {
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-  return std::string(without_trailing_blanks(without_leading_blanks(text)));
-}
-
 // A lap time as the value panel shows it, without the blank that lays it out.
-std::string lap_text(float lap_time) { return trimmed(lap_time_text(lap_time, 1.0f)); }
+std::string lap_text(float lap_time) {
+  return std::string(without_blanks_around(lap_time_text(lap_time, 1.0f)));
+}
 
 // " at 60.00 mph": what the lap time works out to with the values given, as
 // the value panel shows it; "" when that is no single-precision number.
@@ -31,7 +29,8 @@ std::string worked_out_text(CalculatorState state, float lap_time) {
   const PanelMasks& masks = *panel_masks(state.unit_system);
   const Mask& mask = speed ? masks.speed : masks.length;
   const float value = speed ? state.average_speed : state.track_length;
-  return " at " + trimmed(field_text(value, mask.fields().front())) + " " + unit_word(mask);
+  return " at " + std::string(without_blanks_around(field_text(value, mask.fields().front()))) +
+         " " + unit_word(mask);
 }
 
 }  // namespace

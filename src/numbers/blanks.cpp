@@ -12,4 +12,8 @@ std::string_view without_trailing_blanks(std::string_view text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+std::string_view without_blanks_around(std::string_view text) {
+  return without_trailing_blanks(without_leading_blanks(text));
+}
+
 }  // namespace veltrano

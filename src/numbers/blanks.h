@@ -8,5 +8,7 @@ namespace veltrano {
 // Only blanks (' ') go; other white space is text. Both give a part of `text`.
 std::string_view without_leading_blanks(std::string_view text);
 std::string_view without_trailing_blanks(std::string_view text);
+// Both: a screen's text as a word or a field, without the blanks that lay it out.
+std::string_view without_blanks_around(std::string_view text);
 
 }  // namespace veltrano
