@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/lap_time_log.h"
+#include "log/lap_time_log.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <thread>
 
 #include "app/calculator.h"
-#include "app/command_line.h"
-#include "app/locale_name.h"
+#include "cli/command_line.h"
 #include "console/console.h"
 #include "headless/headless.h"
 #include "keys/input_keys.h"
 #include "keys/program_exit.h"
+#include "locale_name.h"
 #include "report/printable_text.h"
 #include "term/real_terminal.h"
 #include "term/terminal.h"

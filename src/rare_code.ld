@@ -10,7 +10,7 @@ SECTIONS
   .text.rare :
   {
     *:command_answer.cpp.o(.text .text.*)
-    *:command_value.cpp.o(.text .text.*)
+    *:lap_time_reading.cpp.o(.text .text.*)
     *:cp-demangle.o(.text .text.*)
     *:vterminate.o(.text .text.*)
   }

@@ -1,6 +1,6 @@
 // The command line's answers against the screen's own: the rows a headless run
 // of the same keys shows, character for character.
-#include "app/command_answer.h"
+#include "answers/command_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/table_page.h"
 #include "calc/lap_table.h"
 #include "calc/missing_value.h"
+#include "cli/command_line.h"
+#include "log/lap_time_log.h"
 #include "support/screen_after.h"
 
 namespace veltrano {

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/command_answer.h"
+#include "answers/command_answer.h"
 #include "support/run_program.h"
 #include "support/screen_after.h"
 

@@ -1,5 +1,5 @@
 // A session's summary: its figures in the value panel's text forms.
-#include "app/lap_summary.h"
+#include "log/lap_summary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Timing logs as lap timers and spreadsheets write them, answered whole and
 // cut at every byte: the same rows and refusals however the bytes come.
-#include "app/lap_time_log.h"
+#include "log/lap_time_log.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command_answer.h"
-#include "app/command_line.h"
+#include "answers/command_answer.h"
+#include "cli/command_line.h"
 
 namespace veltrano {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/locale_name.h"
+#include "locale_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A log's lap time and lap number columns, found by the header or by --column.
-#include "app/log_columns.h"
+#include "log/log_columns.h"
 
 #include <gtest/gtest.h>
 

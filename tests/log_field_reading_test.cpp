@@ -1,5 +1,5 @@
 // A log's fields read strictly, and to the digit as --lap reads the same time.
-#include "app/log_field_reading.h"
+#include "log/log_field_reading.h"
 
 #include <gtest/gtest.h>
 

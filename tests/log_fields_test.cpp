@@ -1,5 +1,5 @@
 // A log line's fields: its separator found, quotes as comma-separated values have them.
-#include "app/log_fields.h"
+#include "log/log_fields.h"
 
 #include <gtest/gtest.h>
 

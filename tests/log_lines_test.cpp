@@ -1,5 +1,5 @@
 // A log's bytes as lines, whatever its line ends and however its bytes come.
-#include "app/log_lines.h"
+#include "log/log_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/command_value.h"
+#include "calc/lap_time_reading.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/command_answer.h"
+#include "answers/command_answer.h"
 
 #include <cmath>
 
@@ -106,7 +106,7 @@ std::string given_options(const CalculatorState& state) {
 
 }  // namespace
 
-Answer answer_values(const AnswerRequest& request) {
+Answer answer_values(const ValuesRequest& request) {
   CalculatorState state = request.values;
   // The table uses the lap time and the length, never the speed: only when one
   // of those two is missing is it worked out first.
@@ -128,6 +128,14 @@ Answer answer_values(const AnswerRequest& request) {
   Screen screen;
   draw_value_panel(screen, state);
   return {rows_of(screen, kPanelFirstRow, kPanelLastRow), ""};
+}
+
+std::string panel_value_text(const CalculatorState& state, bool speed) {
+  const PanelMasks& masks = *panel_masks(state.unit_system);
+  const Mask& mask = speed ? masks.speed : masks.length;
+  const float value = speed ? state.average_speed : state.track_length;
+  return joined(
+      {without_blanks_around(field_text(value, mask.fields().front())), " ", unit_word(mask)});
 }
 
 }  // namespace veltrano

@@ -3,18 +3,15 @@
 
 #include <string>
 
-#include "app/lap_time_log.h"
-#include "calc/calculator_state.h"
+#include "answers/command_answer.h"
 #include "keys/byte_input.h"
+#include "log/log_format.h"
 
 namespace veltrano {
 
 // Answers without keys: two of lap time, speed and length (a value of 0 counts as
 // not given, as on the screen), and how to show what they give.
-struct AnswerRequest {
-  CalculatorState values;  // the unit system and the values as given
-  bool table = false;      // the table page's rows instead of the value panel's
-  bool csv = false;        // comma-separated values with a header line
+struct AnswerRequest : ValuesRequest {
   // Only a speed or a length, with --log or --csv: a row for each lap time of
   // a log (with --csv), or the session's summary.
   bool reads_lap_times = false;

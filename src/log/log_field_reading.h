@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "app/command_value.h"
+#include "calc/lap_time_reading.h"
 
 namespace veltrano {
 

@@ -10,19 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/lap_summary.h"
-#include "app/log_columns.h"
-#include "app/log_fields.h"
-#include "app/log_lines.h"
 #include "calc/calculator_state.h"
+#include "log/lap_summary.h"
+#include "log/log_columns.h"
+#include "log/log_fields.h"
+#include "log/log_format.h"
+#include "log/log_lines.h"
 
 namespace veltrano {
-
-// How a log is read where its own lines do not tell: --separator and --column.
-struct LogFormat {
-  std::optional<Separator> separator;  // nullopt: the first line's
-  ColumnChoice column;
-};
 
 class LapTimeLog {
  public:

@@ -6,11 +6,18 @@
 #include <string>
 #include <string_view>
 
-#include "app/command_line.h"
 #include "calc/calculator_state.h"
 #include "numbers/mask.h"
 
 namespace veltrano {
+
+// Two of lap time, speed and length (a value of 0 counts as not given, as on
+// the screen), and how to show what they give.
+struct ValuesRequest {
+  CalculatorState values;  // the unit system and the values as given
+  bool table = false;      // the table page's rows instead of the value panel's
+  bool csv = false;        // comma-separated values with a header line
+};
 
 struct Answer {
   std::string text;     // for standard output
@@ -24,7 +31,7 @@ struct Answer {
 // that names their units: the lap time in seconds, the speed and the length
 // with the decimals the screen shows, written in full. Needs at least two
 // values given, and for the value panel not three.
-Answer answer_values(const AnswerRequest& request);
+Answer answer_values(const ValuesRequest& request);
 
 // What a log's answers share with the value answer: the CSV header and a row
 // of the value panel's texts.
@@ -37,5 +44,9 @@ const char* work_out(CalculatorState& state);
 
 // The word a mask writes after its field: "mph", "kilometers".
 std::string unit_word(const Mask& mask);
+
+// "60.00 mph": the speed (or with `speed` false the length) of `state` as the
+// value panel's field writes it, without the blanks that lay it out.
+std::string panel_value_text(const CalculatorState& state, bool speed);
 
 }  // namespace veltrano

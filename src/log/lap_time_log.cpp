@@ -1,7 +1,7 @@
-#include "app/lap_time_log.h"
+#include "log/lap_time_log.h"
 
-#include "app/command_answer.h"
-#include "app/log_field_reading.h"
+#include "answers/command_answer.h"
+#include "log/log_field_reading.h"
 #include "numbers/joined.h"
 #include "report/printable_text.h"
 

@@ -1,8 +1,8 @@
-#include "app/log_columns.h"
+#include "log/log_columns.h"
 
 #include <algorithm>
 
-#include "app/log_field_reading.h"
+#include "log/log_field_reading.h"
 #include "numbers/joined.h"
 #include "report/printable_text.h"
 

@@ -1,14 +1,15 @@
-#include "app/command_line.h"
+#include "cli/command_line.h"
 
 #include <cstdio>
 #include <exception>
 #include <string_view>
 #include <vector>
 
-#include "app/command_answer.h"
-#include "app/command_value.h"
+#include "answers/command_answer.h"
+#include "calc/lap_time_reading.h"
 #include "calc/missing_value.h"
 #include "keys/program_exit.h"
+#include "log/lap_time_log.h"
 #include "numbers/joined.h"
 #include "report/printable_text.h"
 #include "report/stream_write.h"

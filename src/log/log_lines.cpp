@@ -1,4 +1,4 @@
-#include "app/log_lines.h"
+#include "log/log_lines.h"
 
 namespace veltrano {
 

@@ -1,4 +1,4 @@
-#include "app/log_fields.h"
+#include "log/log_fields.h"
 
 #include <array>
 #include <utility>

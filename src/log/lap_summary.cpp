@@ -1,15 +1,13 @@
-#include "app/lap_summary.h"
+#include "log/lap_summary.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-#include "app/command_answer.h"
-#include "app/main_screen.h"
+#include "answers/command_answer.h"
 #include "calc/lap_time_text.h"
 #include "calc/missing_value.h"
 #include "numbers/blanks.h"
-#include "numbers/mask.h"
 
 namespace veltrano {
 
@@ -26,11 +24,7 @@ std::string worked_out_text(CalculatorState state, float lap_time) {
   state.lap_time = lap_time;
   const bool speed = state.average_speed == 0.0f;
   if (calculate_missing_value(state) == MissingValue::kOutOfRange) return "";
-  const PanelMasks& masks = *panel_masks(state.unit_system);
-  const Mask& mask = speed ? masks.speed : masks.length;
-  const float value = speed ? state.average_speed : state.track_length;
-  return " at " + std::string(without_blanks_around(field_text(value, mask.fields().front()))) +
-         " " + unit_word(mask);
+  return " at " + panel_value_text(state, speed);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/log_field_reading.h"
+#include "log/log_field_reading.h"
 
 #include <string>
 
