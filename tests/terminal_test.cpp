@@ -789,6 +789,18 @@ TEST_F(StuckReader, AHangUpMeanwhileEndsTheProgramAndTheReader) {
   nothing_left(run.pid());
 }
 
+// A reader whose answer begins with no known reply (a library that is not the
+// terminfo library writes to the reply's pipe and ends) is refused with a
+// reason, never with the message cut off after its colon.
+TEST_F(StuckReader, AnAnswerNotUnderstoodIsSaidSo) {
+  PtySession run(VELTRANO_PROGRAM, "xterm-256color", stuck_library("garble"));
+  const std::string line =
+      "veltrano: the terminfo library cannot be loaded: its reader's answer is not understood\r\n";
+  EXPECT_EQ(run.read_until(line), line);
+  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 2);
+  EXPECT_TRUE(run.modes_as_before());
+}
+
 // While the terminal is too small, the message says so in whole words and
 // names Ctrl-C, which ends the program from there, however much was typed.
 TEST(TerminalTooSmall, SaysSoInWholeWordsAndCtrlCQuits) {

@@ -334,7 +334,10 @@ std::optional<TerminfoResult> take_reply(int in, std::span<const FillIn> fill_in
   if (kind == kLibraryMissing)
     return reply.take_text(why) ? std::optional(TerminfoResult::kNoLibrary) : std::nullopt;
   if (kind == kEntryMissing) return TerminfoResult::kNoEntry;
-  if (kind != kEntryRead) return TerminfoResult::kNoLibrary;
+  if (kind != kEntryRead) {
+    why = "its reader's answer is not understood";
+    return TerminfoResult::kNoLibrary;
+  }
   Entry read;
   if (!reply.take_text(read.text) || !reply.take(read.ends, sizeof read.ends) ||
       !reply.take(read.numbers, sizeof read.numbers) || !reply.take(read.flags, sizeof read.flags))
