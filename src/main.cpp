@@ -99,7 +99,7 @@ int run_terminal(bool utf8) {
       std::fprintf(stderr, "veltrano: %s\n", session.problem().c_str());
       return session.problem_status();
     }
-    veltrano::RealTerminal terminal(utf8);
+    veltrano::RealTerminal terminal(session.typed_ahead(), utf8);
     veltrano::InputKeys keys(terminal, terminal.key_decoder());
     Console console(keys, terminal,
                     [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); });

@@ -82,6 +82,7 @@ class ScriptedIo final : public TerminalIo {
   std::string take_written() { return std::exchange(written_, {}); }
   bool all_taken() const { return steps_.empty(); }
   void resize(Size size) { size_ = size; }
+  void resize_unknown() { size_.reset(); }
 
  private:
   static std::string duration(const timespec* t) {
@@ -113,17 +114,16 @@ class ScriptedIo final : public TerminalIo {
   std::string written_;
   TerminalEvents events_;
   Clock::time_point now_{};
-  Size size_{25, 80};
+  std::optional<Size> size_ = Size{25, 80};
   int waits_ = 0;
 };
 
-// The painter makes its strings through the terminfo library, as the program does.
-TerminalCapabilities capabilities() {
-  EXPECT_EQ(load_terminfo(), "");
-  TerminalCapabilities c;
-  c.cup = "\x1b[%i%p1%d;%p2%dH";
-  c.clear = "<clear>";
-  return c;
+// A terminal as its entry describes it; drawing needs no more than a clear
+// here, so the terminfo library is not needed to fill strings in.
+TerminalDescription description() {
+  TerminalDescription d;
+  d.drawing.clear = "<clear>";
+  return d;
 }
 
 // What one read gave: its bytes, "-" for nothing, "resized", or "exit N".
@@ -267,7 +267,7 @@ TEST(RealTerminal, EveryWayThroughTheWait) {
   };
   for (const WaitCase& c : cases) {
     ScriptedIo io(c.steps);
-    RealTerminal terminal(io, capabilities(), {}, false);
+    RealTerminal terminal(io, description(), {}, false);
     EXPECT_EQ(outcome(terminal, c.timeout), c.gives) << c.name;
     EXPECT_EQ(io.calls(), c.calls) << c.name;
     EXPECT_TRUE(io.all_taken()) << c.name;
@@ -280,7 +280,7 @@ TEST(RealTerminal, AnEventBeforeTheWaitIsTakenWithoutAnyCall) {
     for (const std::optional<milliseconds> timeout :
          {std::optional<milliseconds>{}, std::optional(milliseconds(25))}) {
       ScriptedIo io;
-      RealTerminal terminal(io, capabilities(), {}, false);
+      RealTerminal terminal(io, description(), {}, false);
       io.signal(event);
       EXPECT_EQ(outcome(terminal, timeout), "resized");
       EXPECT_EQ(io.calls(), "");
@@ -303,7 +303,7 @@ TEST(RealTerminal, ALookJustAfterAReadThatEmptiedTheInputNeedsNoCall) {
   };
   for (const auto& c : cases) {
     ScriptedIo io({bytes(std::string(c.typed, 'k'))});
-    RealTerminal terminal(io, capabilities(), {}, false);
+    RealTerminal terminal(io, description(), {}, false);
     EXPECT_EQ(outcome(terminal, std::nullopt), std::string(c.typed, 'k'));
     io.pass(c.after);
     if (c.looks) io.add({none("look")});
@@ -322,7 +322,7 @@ TEST(RealTerminal, EachEventRedrawsOnceAndAContinueRedrawsEverything) {
   now.write("x");
   for (const TerminalEvents event : {kResize, kResume}) {
     ScriptedIo io;
-    RealTerminal terminal(io, capabilities(), {}, false);
+    RealTerminal terminal(io, description(), {}, false);
     terminal.show(now, nullptr);
     EXPECT_NE(io.take_written().find("<clear>"), std::string::npos);
     io.signal(event);
@@ -341,7 +341,7 @@ TEST(RealTerminal, KeysTypedAheadAreReadAsTyped) {
   termios cooked{};
   cooked.c_iflag = ICRNL;
   ScriptedIo io({bytes("i\n3.7"), bytes("5\n2\n")});
-  RealTerminal terminal(io, capabilities(), TypedAhead(cooked, 7), false);
+  RealTerminal terminal(io, description(), TypedAhead(cooked, 7), false);
   EXPECT_EQ(outcome(terminal, std::nullopt), "i\r3.7");
   EXPECT_EQ(outcome(terminal, std::nullopt), "5\r2\n") << "Ctrl-J typed afterwards stays Ctrl-J";
 }
@@ -360,7 +360,7 @@ TEST(RealTerminal, KeysTypedWhileTooSmallKeepTheirPauses) {
   for (const auto& c : cases) {
     ScriptedIo io({bytes("\x1b"), {"read", 1, 0, "4", kResize, POLLIN, c.pause, {25, 80}}});
     io.resize({24, 79});
-    RealTerminal terminal(io, capabilities(), {}, false);
+    RealTerminal terminal(io, description(), {}, false);
     EXPECT_EQ(outcome(terminal, std::nullopt), "resized");
     std::vector<std::string> reads;
     for (int i = 0; i < 3 && reads.size() < c.reads.size(); ++i)
@@ -370,14 +370,48 @@ TEST(RealTerminal, KeysTypedWhileTooSmallKeepTheirPauses) {
   }
   ScriptedIo io({bytes("12\x03")});
   io.resize({24, 79});
-  RealTerminal terminal(io, capabilities(), {}, false);
+  RealTerminal terminal(io, description(), {}, false);
   EXPECT_EQ(outcome(terminal, std::nullopt), "exit 0");
+}
+
+// What the entry says is handed in: its bell, its own strings for keys, and
+// its size where the window tells none; drawing shows a size too small.
+TEST(RealTerminal, TheEntryIsHandedIn) {
+  TerminalDescription d = description();
+  d.bell = "<bel>";
+  d.keys = {{"\x1bOw", kKeyF1 + 4}, {"\x1b[3~", kKeyHome}};
+  const struct {
+    int lines;
+    int columns;
+    bool too_small;
+  } cases[] = {{25, 80, false}, {24, 80, false}, {23, 80, true}, {25, 79, true}, {0, 0, false}};
+  for (const auto& c : cases) {
+    ScriptedIo io;
+    io.resize_unknown();
+    d.lines = c.lines;
+    d.columns = c.columns;
+    RealTerminal terminal(io, d, {}, false);
+    terminal.show(Screen(), nullptr);
+    EXPECT_EQ(io.take_written().find("Veltrano needs") != std::string::npos, c.too_small)
+        << c.lines << "x" << c.columns;
+    terminal.ring_bell();
+    terminal.show(Screen(), nullptr);
+    EXPECT_EQ(io.take_written().rfind("<bel>", 0), 0u);
+  }
+  ScriptedIo io;
+  RealTerminal terminal(io, d, {}, false);
+  KeyDecoder decoder = terminal.key_decoder();
+  std::deque<Key> keys;
+  decoder.feed("\x1bOw\x1b[3~\x1b[2~", keys);
+  EXPECT_EQ(std::vector<Key>(keys.begin(), keys.end()),
+            (std::vector<Key>{kKeyF1 + 4, kKeyHome, kKeyIns}))
+      << "the entry's own strings first, then the built-in ones";
 }
 
 // Bells go out before the program waits, and those of a burst in one write.
 TEST(RealTerminal, BellsRingBeforeTheWait) {
   ScriptedIo io({none()});
-  RealTerminal terminal(io, capabilities(), {}, false);
+  RealTerminal terminal(io, description(), {}, false);
   terminal.ring_bell();
   terminal.ring_bell();
   EXPECT_EQ(outcome(terminal, milliseconds(25)), "-");

@@ -451,7 +451,7 @@ TEST(TerminalRestore, TakenAtTheStartTheModesChangeAsFewTimesAsCanBe) {
       if (!enter_made_line_feed) modes.user.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
       tcsetattr(STDIN_FILENO, TCSANOW, &modes.user);
       prepare_counted(modes);
-      take_terminal();
+      (void)take_terminal();
       termios now{};
       tcgetattr(STDIN_FILENO, &now);
       if (!same_modes(now, modes.program)) _exit(4);

@@ -1,8 +1,13 @@
 #include "term/typed_ahead.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace veltrano {
@@ -46,18 +51,51 @@ TEST(TypedAhead, EntersTheUsersModesMadeLineFeedsAreEntersAgain) {
   for (const auto& c : cases) EXPECT_EQ(restored(c.flags, c.waiting, c.reads), c.gives) << c.name;
 }
 
-// Counted with the modes that translate stopped: those modes keep the rest of
-// the user's, so the lines typed ahead stay as the kernel holds them.
-TEST(TypedAhead, CountedWithOnlyTheTranslationStopped) {
+// How many bytes the terminal on `fd` holds for reading, once at least
+// `least` (ten seconds at most: the kernel takes typed bytes in on its own).
+int waiting_once(int fd, int least) {
+  int waiting = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ioctl(fd, FIONREAD, &waiting) == 0 && waiting < least &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return waiting;
+}
+
+// On a real terminal, as the program takes it: keys typed into the cooked
+// terminal, counted with the translation stopped, then read raw. The lines
+// typed ahead stay whole lines while they are counted, the keys typed
+// meanwhile come as typed (an Enter stays an Enter and ends no line), and
+// once restored every key reads as it was typed.
+TEST(TypedAhead, CountedThroughTheUsersModesWithoutTheTranslation) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   termios user{};
-  user.c_iflag = ICRNL | IXON | INLCR;
-  user.c_lflag = ICANON | ECHO | ISIG;
+  tcgetattr(slave, &user);
+  ASSERT_TRUE(TypedAhead::translates(user)) << "a new terminal is cooked";
+  ASSERT_EQ(write(master, "i\r60\r6", 6), 6);
+  ASSERT_EQ(waiting_once(slave, 5), 5) << "the two whole lines";
+
   const termios counting = TypedAhead::stops_translating(user);
-  EXPECT_EQ(counting.c_iflag, tcflag_t{IXON | INLCR});
-  EXPECT_EQ(counting.c_lflag, user.c_lflag);
-  EXPECT_TRUE(TypedAhead::translates(user));
   EXPECT_FALSE(TypedAhead::translates(counting));
-  EXPECT_FALSE(TypedAhead::translates(with_input_flags(ICRNL | IGNCR)));
+  ASSERT_EQ(tcsetattr(slave, TCSANOW, &counting), 0);
+  EXPECT_EQ(waiting_once(slave, 5), 5) << "still counted as whole lines";
+  ASSERT_EQ(write(master, "\r7\n", 3), 3);  // typed while the bytes are counted
+  ASSERT_EQ(waiting_once(slave, 9), 9);
+
+  termios raw = user;
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(slave, TCSANOW, &raw), 0);
+  std::string read_raw(16, '\0');
+  const ssize_t n = read(slave, read_raw.data(), read_raw.size());
+  ASSERT_EQ(n, 9);
+  read_raw.resize(9);
+  EXPECT_EQ(read_raw, "i\n60\n6\r7\n") << "the Enter typed meanwhile came as typed";
+  TypedAhead(user, 5).restore(read_raw);
+  EXPECT_EQ(read_raw, "i\r60\r6\r7\n");
+  close(master);
+  close(slave);
 }
 
 TEST(TypedAhead, NothingTypedAheadChangesNothing) {

@@ -7,7 +7,6 @@
 
 #include "keys/key.h"
 #include "keys/program_exit.h"
-#include "term/terminfo.h"
 
 namespace veltrano {
 
@@ -34,23 +33,26 @@ class Waiting {
 
 }  // namespace
 
-RealTerminal::RealTerminal(bool utf8)
-    : RealTerminal(system_terminal_io(), TerminalCapabilities::current(), keys_typed_ahead(),
-                   utf8) {}
+RealTerminal::RealTerminal(TypedAhead typed_ahead, bool utf8)
+    : RealTerminal(system_terminal_io(), TerminalDescription::current(), typed_ahead, utf8) {}
 
-RealTerminal::RealTerminal(TerminalIo& io, TerminalCapabilities capabilities,
-                           TypedAhead typed_ahead, bool utf8)
-    : io_(io), utf8_(utf8), painter_(std::move(capabilities), utf8), typed_ahead_(typed_ahead) {
-  bell_ = terminfo_string("bel");
+RealTerminal::RealTerminal(TerminalIo& io, TerminalDescription description, TypedAhead typed_ahead,
+                           bool utf8)
+    : io_(io),
+      utf8_(utf8),
+      keys_(std::move(description.keys)),
+      entry_rows_(description.lines),
+      entry_columns_(description.columns),
+      painter_(std::move(description.drawing), utf8),
+      typed_ahead_(typed_ahead),
+      bell_(std::move(description.bell)) {
   if (bell_.empty()) bell_.push_back('\a');  // appended: g++ 12 warns falsely on "\a" assigned
   take_size();
 }
 
 KeyDecoder RealTerminal::key_decoder() const {
   KeyDecoder decoder(utf8_);
-  for (const auto& [name, key] : kKeyCapabilities)
-    if (const std::string sequence = terminfo_string(TerminfoString(name)); !sequence.empty())
-      decoder.add_sequence(sequence, key);
+  for (const KeyString& key : keys_) decoder.add_sequence(key.bytes, key.key);
   return decoder;
 }
 
@@ -59,9 +61,8 @@ void RealTerminal::take_size() {
     painter_.set_size(size->rows, size->columns);
     return;
   }
-  const int height = terminfo_number("lines");
-  const int width = terminfo_number("cols");
-  painter_.set_size(height > 0 ? height : Screen::kRows, width > 0 ? width : Screen::kColumns);
+  painter_.set_size(entry_rows_ > 0 ? entry_rows_ : Screen::kRows,
+                    entry_columns_ > 0 ? entry_columns_ : Screen::kColumns);
 }
 
 // Bells still to go out at the end go if the terminal takes them at once: a

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keys/byte_input.h"
 #include "keys/key_decoder.h"
@@ -27,10 +28,10 @@ class RealTerminal : public Display, public ByteInput {
   static constexpr std::chrono::milliseconds kEscapeTimeout{25};
 
   // The terminal session must be running: its terminfo entry is drawn through.
-  explicit RealTerminal(bool utf8);
-  // Through `io` with these capabilities; `typed_ahead`: the keys that came
-  // before the program took the terminal.
-  RealTerminal(TerminalIo& io, TerminalCapabilities capabilities, TypedAhead typed_ahead,
+  // `typed_ahead`: the keys that came before the program took the terminal.
+  RealTerminal(TypedAhead typed_ahead, bool utf8);
+  // Through `io`, the terminal as `description` says it is.
+  RealTerminal(TerminalIo& io, TerminalDescription description, TypedAhead typed_ahead,
                bool utf8);
   ~RealTerminal() override;
 
@@ -71,6 +72,9 @@ class RealTerminal : public Display, public ByteInput {
 
   TerminalIo& io_;
   bool utf8_;
+  std::vector<KeyString> keys_;  // the terminal's own strings for keys
+  int entry_rows_;               // the entry's size, 0 where it has none
+  int entry_columns_;
   ScreenPainter painter_;
   TypedAhead typed_ahead_;
   std::string output_;  // one update's bytes, kept to reuse its room

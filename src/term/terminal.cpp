@@ -110,7 +110,7 @@ TerminalSession::TerminalSession() {
   modes.program = modes.user;
   cfmakeraw(&modes.program);
   prepare_terminal_restore(modes, STDOUT_FILENO, reset_bytes(), terminfo_string("smcup"));
-  take_terminal();
+  typed_ahead_ = take_terminal();
   started_ = true;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "term/typed_ahead.h"
+
 namespace veltrano {
 
 class TerminalSession {
@@ -21,10 +23,13 @@ class TerminalSession {
   // The exit status for the problem: 2 for a terminal that cannot be used, 1
   // when it could not be set up.
   int problem_status() const { return problem_status_; }
+  // The keys that were waiting when the terminal was taken.
+  const TypedAhead& typed_ahead() const { return typed_ahead_; }
 
  private:
   std::string problem_;
   int problem_status_ = 0;
+  TypedAhead typed_ahead_;
   bool started_ = false;
 };
 

@@ -1,5 +1,8 @@
 #include "term/terminal_capabilities.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "term/terminfo.h"
 
 namespace veltrano {
@@ -13,6 +16,16 @@ TerminalCapabilities TerminalCapabilities::current() {
   const int colors = terminfo_number("colors");
   c.colors = c.setaf.empty() || c.setab.empty() || colors < 8 ? 0 : colors;
   return c;
+}
+
+TerminalDescription TerminalDescription::current() {
+  TerminalDescription d{TerminalCapabilities::current(), terminfo_string("bel"), {},
+                        std::max(terminfo_number("lines"), 0),
+                        std::max(terminfo_number("cols"), 0)};
+  for (const auto& [name, key] : kKeyCapabilities)
+    if (std::string bytes = terminfo_string(TerminfoString(name)); !bytes.empty())
+      d.keys.push_back({std::move(bytes), key});
+  return d;
 }
 
 }  // namespace veltrano

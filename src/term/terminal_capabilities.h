@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keys/key.h"
 
@@ -75,6 +76,25 @@ inline constexpr KeyCapability kKeyCapabilities[] = {
     {"kf6", kKeyF1 + 5},     {"kf7", kKeyF1 + 6},     {"kf8", kKeyF1 + 7},
     {"kf9", kKeyF1 + 8},     {"kf10", kKeyF1 + 9},    {"kf11", kKeyF1 + 10},
     {"kf12", kKeyF1 + 11},
+};
+
+// A terminal's own string for a key.
+struct KeyString {
+  std::string bytes;
+  Key key;
+};
+
+// Everything the real terminal takes from the entry: what drawing needs, the
+// bell, its own strings for the keys, and the entry's size, for a window that
+// tells none.
+struct TerminalDescription {
+  TerminalCapabilities drawing;
+  std::string bell;  // empty: BEL
+  std::vector<KeyString> keys;
+  int lines = 0;  // 0 when the entry has none
+  int columns = 0;
+  // From the terminal's terminfo entry.
+  static TerminalDescription current();
 };
 
 }  // namespace veltrano

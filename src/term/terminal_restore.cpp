@@ -17,7 +17,6 @@ namespace {
 // Static because a signal handler can reach nothing else.
 TerminalModes modes;
 SetModes set_modes = ::tcsetattr;  // the stand-in a test counts with
-size_t typed_ahead = 0;            // bytes waiting when the terminal was first taken
 int output_fd = -1;
 char reset_bytes[1024];  // leave the alternate screen, show the cursor, ...
 size_t reset_length = 0;
@@ -226,7 +225,6 @@ void prepare_terminal_restore(const TerminalModes& terminal_modes, int fd, std::
                               std::string_view enter, SetModes set) {
   modes = terminal_modes;
   set_modes = set;
-  typed_ahead = 0;
   output_fd = fd;
   reset_length = std::min(reset.size(), sizeof reset_bytes);
   std::memcpy(reset_bytes, reset.data(), reset_length);
@@ -264,7 +262,7 @@ void prepare_terminal_restore(const TerminalModes& terminal_modes, int fd, std::
   install(SIGWINCH, note_resize, SA_RESTART);
 }
 
-void take_terminal() {
+TypedAhead take_terminal() {
   // Started in the background: stopped until brought to the foreground, as
   // setting the terminal's modes from there would stop it.
   if (in_background() && !ignored(SIGTTOU) && stop_as(SIGTTOU)) taken_again = 1;
@@ -276,7 +274,7 @@ void take_terminal() {
   // What is waiting came through the user's modes. Those that change keys on
   // their way in are stopped first, so that whatever comes while the bytes
   // are counted comes as typed; the program's modes (TCSANOW) then keep them.
-  typed_ahead = 0;
+  size_t typed_ahead = 0;
   if (!in_background() && TypedAhead::translates(modes.user)) {
     const termios counting = TypedAhead::stops_translating(modes.user);
     int waiting = 0;
@@ -285,9 +283,8 @@ void take_terminal() {
   }
   take();
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  return TypedAhead(modes.user, typed_ahead);
 }
-
-TypedAhead keys_typed_ahead() { return TypedAhead(modes.user, typed_ahead); }
 
 void restore_terminal(int wait_ms) {
   if (!armed) return;

@@ -38,10 +38,8 @@ void prepare_terminal_restore(const TerminalModes& modes, int output_fd,
 // Sets the program's modes and takes the screen; started in the background,
 // it first stops until brought to the foreground. Nothing typed is dropped:
 // the keys already waiting, read through the user's modes, are counted
-// first (see `keys_typed_ahead`).
-void take_terminal();
-// The keys that were waiting when `take_terminal` set the program's modes.
-TypedAhead keys_typed_ahead();
+// first, and what was taken so is given back.
+[[nodiscard]] TypedAhead take_terminal();
 // The normal way out: the terminal given back (waiting at most `wait_ms` for
 // output that does not go through); the handlers then only end the program as
 // the signal would.
