@@ -2,6 +2,7 @@
 
 #include "answers/command_answer.h"
 #include "log/log_field_reading.h"
+#include "numbers/blanks.h"
 #include "numbers/joined.h"
 #include "report/printable_text.h"
 
@@ -9,13 +10,10 @@ namespace veltrano {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
 // Lines of blanks and tabs only, and comments, are skipped.
 bool is_skipped(std::string_view line) {
-  size_t at = 0;
-  while (at < line.size() && is_blank(line[at])) ++at;
-  return at == line.size() || line[at] == '#';
+  const std::string_view text = without_blanks_and_tabs_around(line);
+  return text.empty() || text.front() == '#';
 }
 
 std::string shown(std::string_view text) { return printable_text(text, kLongestOutsideTextShown); }
