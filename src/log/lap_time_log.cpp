@@ -52,7 +52,7 @@ void LapTimeLog::finish(std::string& rows, std::string& refusals) {
   if (blank_header_) settle_blank_header(true, rows, refusals);
   if (stopped_) return;
   write_header(rows);
-  if (output_ == kSummary) rows += summary_.text();
+  if (output_ == kSummary) rows += summary_.sum_up();
 }
 
 void LapTimeLog::answer_line(const LogLine& line, std::string& rows, std::string& refusals) {
