@@ -59,12 +59,19 @@ TEST(Screen, TextThatDoesNotFitStartsOnTheNextRow) {
   EXPECT_EQ(screen.column(), 6);
 }
 
-TEST(Screen, PutSplitsInsteadOfMoving) {
-  Screen screen;
-  screen.set_cursor(1, 78);
-  screen.put(std::string_view("abcde"));
-  EXPECT_EQ(screen.row_text(1).substr(77), "abc");
-  EXPECT_EQ(trimmed_row(screen, 2), "de");
+// Past row 24 the wrap scrolls, so the split text ends on row 24.
+TEST(Screen, PutSplitsInsteadOfMovingAndScrollsPastRow24) {
+  struct Case {
+    int row;         // where the text starts, at column 78
+    int first_part;  // the row that then holds "abc"
+  };
+  for (const Case c : {Case{1, 1}, Case{24, 23}}) {
+    Screen screen;
+    screen.set_cursor(c.row, 78);
+    screen.put(std::string_view("abcde"));
+    EXPECT_EQ(screen.row_text(c.first_part).substr(77), "abc") << "from row " << c.row;
+    EXPECT_EQ(trimmed_row(screen, c.first_part + 1), "de") << "from row " << c.row;
+  }
 }
 
 TEST(Screen, LineEndFromRow24Or25ScrollsRows1To24Only) {
@@ -87,14 +94,6 @@ TEST(Screen, LineEndFromRow24Or25ScrollsRows1To24Only) {
     EXPECT_EQ(screen.column(), 1);
     EXPECT_EQ(screen.scrolls(), 1u);
   }
-}
-
-TEST(Screen, WritingPastRow24ScrollsAtTheWrap) {
-  Screen screen;
-  screen.set_cursor(24, 78);
-  screen.put(std::string_view("abcde"));
-  EXPECT_EQ(screen.row_text(23).substr(77), "abc");
-  EXPECT_EQ(trimmed_row(screen, 24), "de");
 }
 
 TEST(Screen, FunctionKeyLineIsDrawnByClearAndBySwitching) {

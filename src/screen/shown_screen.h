@@ -1,5 +1,6 @@
 // The one record of what a display shows, kept beside the screen being drawn:
 // an update compares and copies only the rows written since the last one.
+// The diff's first half, which rows; term/screen_painter has the second, which cells.
 #pragma once
 
 #include "screen/screen.h"

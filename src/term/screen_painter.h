@@ -1,6 +1,7 @@
 // The bytes that take a terminal from what it shows to the next screen, through
 // its terminfo entry alone: only the cells that look different, the cheapest
 // cursor moves between them, colours sent only when they change.
+// The diff's second half, which cells; screen/shown_screen has the first, which rows.
 #pragma once
 
 #include <optional>
