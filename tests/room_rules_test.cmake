@@ -36,7 +36,7 @@ set(cases
   [[app      | #include "calc/lap_table.h"          | yes | -]]
   [[app      | #include <console/console.h>         | yes | -]]
   [[app      | #include "report/stream_write.h"     | no  | app may not use report]]
-  [[app      | #include "../term/terminal.h"        | yes | a path relative to the file]]
+  [[app      | #include "../term/terminal_write.h"  | yes | a path relative to the file]]
   [[app      | #include "calculator.h"              | yes | found beside the file]]
   [[app      | #include <term/terminal.h>           | no  | app may not use term]]
   [[app      | #include VELTRANO_PROBE_HEADER       | no  | an include the check cannot read]]
@@ -63,12 +63,12 @@ set(cases
   [[main     | #include "cli/command_line.h"        | yes | -]]
   [[main     | #include "locale_name.h"             | yes | -]]  # its own, beside it
   [[main     | #include "calc/lap_table.h"          | yes | main may not use calc]]  # found beside main.cpp
-  [[main     | #include "../src/term/terminal.h"    | yes | a path relative to the file]]
+  [[main     | #include "../src/term/terminal_write.h" | yes | a path relative to the file]]
   [[web      | #include "app/calculator.h"          | yes | -]]
   [[web      | #include "page_display.h"            | yes | -]]  # its own, beside it
   [[web      | #include "calc/calculator_state.h"   | yes | web may not use calc]]  # reached through app
   [[web      | #include "headless/headless.h"       | no  | web may not use headless]]
-  [[web      | #include "../src/term/terminal.h"    | yes | a path relative to the file]]
+  [[web      | #include "../src/term/terminal_write.h" | yes | a path relative to the file]]
   [[web      | #include ""                          | no  | no header named]])  # the folder is beside it
 
 set(farm ${WORK}/farm)
