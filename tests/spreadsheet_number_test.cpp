@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -68,37 +72,51 @@ TEST(SpreadsheetNumber, AFieldsDecimalsEveryDigitAndNoOverflowMark) {
   }
 }
 
-// Where the screen's field holds the number, or marks it with "%" and writes it
-// in full, the same digits: nothing but the layout differs.
-TEST(SpreadsheetNumber, TheScreensDigitsForAnyValue) {
+// The value as the field rounds it, worked out apart from the program's own
+// digits: the C library's sixteen significant digits of the exact value (a
+// single is exact as a double; ties to even), then half up at the field's
+// last decimal, every digit before the point written.
+std::string rounded_apart(float value, const MaskField& field) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15e", static_cast<double>(std::fabs(value)));
+  const int before_point = value == 0.0f ? 1 : std::atoi(std::strchr(text, 'e') + 1) + 1;
+  // Every digit from the first place before the point on, zeros around.
+  std::string digits(static_cast<size_t>(std::max(-before_point, 0)), '0');
+  digits += text[0];
+  if (value != 0.0f) digits.append(text + 2, 15);
+  digits.append(60, '0');
+  const size_t integers = static_cast<size_t>(std::max(before_point, 0));
+  std::string kept = digits.substr(0, integers + static_cast<size_t>(field.decimals));
+  if (digits[kept.size()] >= '5') {
+    size_t i = kept.size();
+    while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+    if (i == 0)
+      kept.insert(kept.begin(), '1');
+    else
+      ++kept[i - 1];
+  }
+  const size_t point = kept.size() - static_cast<size_t>(field.decimals);
+  std::string out = value < 0.0f ? "-" : "";
+  out += point == 0 ? "0" : kept.substr(0, point);
+  if (field.has_point) out.append(".").append(kept, point);
+  return out;
+}
+
+TEST(SpreadsheetNumber, AnyValueAsTheFieldRoundsItWorkedOutApart) {
   std::mt19937 random(27);
-  int fitted = 0, marked = 0;
-  for (const char* mask : {"###.##", "#.###", "#.##"}) {
+  for (const char* mask : {"###.##", "#.###", "#.##", "####"}) {
     const MaskField field = only_field(mask);
     for (int n = 0; n < 20'000; ++n) {
       uint32_t bits = static_cast<uint32_t>(random());
+      // Half of them near the screen's own sizes, 2^-17 to 2^22.
       if (n % 2 == 0) bits = (bits & 0x807fffffu) | (static_cast<uint32_t>(110 + n % 40) << 23);
       float value;
       std::memcpy(&value, &bits, sizeof value);
       if (!std::isfinite(value)) continue;
-      std::string screen = field_text(value, field);
-      const std::string got = spreadsheet_number(value, field);
-      if (screen.find('E') != std::string::npos) continue;  // the exponent form has other digits
-      if (screen.front() == '%') {
-        ++marked;
-        screen.erase(0, 1);
-      } else {
-        ++fitted;
-        screen.erase(0, screen.find_first_not_of(' '));
-        // The screen's "-.250" and ".25" (a field without a free position): a "0" first.
-        if (screen.starts_with("-.")) screen = "-0" + screen.substr(1);
-        if (screen.starts_with(".")) screen = "0" + screen;
-      }
-      ASSERT_EQ(got, screen) << value << " in " << mask;
+      ASSERT_EQ(spreadsheet_number(value, field), rounded_apart(value, field))
+          << value << " in " << mask;
     }
   }
-  EXPECT_GT(fitted, 10'000);
-  EXPECT_GT(marked, 1'000);
 }
 
 }  // namespace
