@@ -252,6 +252,22 @@ TEST(HeadlessRun, TerminalRepliesAndBrokenCharactersTypeNothing) {
   }
 }
 
+// Alt with a key that sends a sequence (ESC, then the key's own sequence) is
+// one key of no meaning: nothing at the menu, where the key after it is taken,
+// and in an answer, which it leaves as it is.
+TEST(HeadlessRun, AltWithAKeysSequenceIsOneKey) {
+  const char* const chords[] = {"\x1b\x1b[D", "\x1b\x1b[C", "\x1b\x1b[A",  "\x1b\x1b[3~",
+                                "\x1b\x1b[1~", "\x1b\x1b[H", "\x1b\x1bOP", "\x1b\x1b[11~"};
+  for (const char* chord : chords) {
+    const std::string keys = std::string("i\r") + chord + "1145" + chord + "\r";
+    const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, keys);
+    EXPECT_EQ(run.status, 0) << ::testing::PrintToString(chord);
+    EXPECT_NE(run.output.find("LAP TIME =  2:25.0"), std::string::npos)
+        << ::testing::PrintToString(chord) << "\n"
+        << run.output;
+  }
+}
+
 TEST(HeadlessRun, ManyPageVisitsAndEntriesEndCleanly) {
   std::string keys = "i\r";
   for (int i = 0; i < 3000; ++i) keys += "a h c r 260\r3.75\r6";  // no visit grows the stack
