@@ -308,6 +308,18 @@ TEST(HeadlessRun, ANonBlockingOutputIsWaitedOn) {
   EXPECT_EQ(run.output, run_program(VELTRANO_PROGRAM, keys).output);
 }
 
+// The line about keys that ran out inside an answer, to a standard error left
+// non-blocking and full by another program: waited for, as the screen is.
+TEST(HeadlessRun, ANonBlockingErrorOutputIsWaitedOn) {
+  if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
+  const testing::ProgramRun run = testing::run_program_into_full_pipe(
+      VELTRANO_PROGRAM, "i\r1", "", std::string::npos, STDERR_FILENO);
+  EXPECT_EQ(run.status, kInsideAnswer);
+  EXPECT_EQ(run.errors,
+            "veltrano: standard input ended inside an answer (Enter is \\r, not a line feed)\n");
+  EXPECT_EQ(run.output, run_program(VELTRANO_PROGRAM, "i\r1").output);
+}
+
 // Whether the process sleeps in the program (past its exec): waiting for input.
 bool asleep_in_program(pid_t pid) {
   const std::string proc = "/proc/" + std::to_string(pid);
