@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -579,6 +581,52 @@ TEST(TerminalRefused, OutputOnAnotherTerminalIsRefused) {
   EXPECT_TRUE(run.modes_as_before());
   close(other_master);
   close(other_slave);
+}
+
+// In a mount namespace of this process's own, a devpts instance of its own
+// (as a container mounts one): a pseudo-terminal there numbered `number`, or
+// -1 when none can be made (no right to mount, say).
+int terminal_of_another_instance(int number) {
+  char dir_template[] = "/tmp/veltrano-devpts-XXXXXX";
+  // A /tmp of the namespace's own holds the mount point: nothing is left behind.
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", "/tmp", "tmpfs", 0, nullptr) != 0 || mkdtemp(dir_template) == nullptr ||
+      mount("devpts", dir_template, "devpts", 0, "newinstance,ptmxmode=0666") != 0)
+    return -1;
+  const std::string ptmx = std::string(dir_template) + "/ptmx";
+  for (int i = 0; i <= number; ++i) {
+    const int master = open(ptmx.c_str(), O_RDWR | O_NOCTTY);  // kept open: the slave lives on
+    unsigned int made = 0;
+    int unlock = 0;
+    if (master < 0 || ioctl(master, TIOCGPTN, &made) != 0) return -1;
+    if (static_cast<int>(made) != number) continue;
+    if (ioctl(master, TIOCSPTLCK, &unlock) != 0) return -1;
+    return ioctl(master, TIOCGPTPEER, O_RDWR | O_NOCTTY);
+  }
+  return -1;
+}
+
+// Standard input on a pseudo-terminal and standard output on the one of the
+// same number in another devpts instance: two terminals, though the device
+// numbers are one.
+TEST(TerminalRefused, OutputOnTheSameNumberOfAnotherInstanceIsRefused) {
+  const pid_t probe = fork();
+  if (probe == 0) _exit(terminal_of_another_instance(0) >= 0 ? 0 : 1);
+  int probed = 0;
+  waitpid(probe, &probed, 0);
+  if (!WIFEXITED(probed) || WEXITSTATUS(probed) != 0) GTEST_SKIP() << "no devpts instance can be made";
+  PtySession run(VELTRANO_PROGRAM, "xterm-256color", [] {
+    const std::string name = ttyname(STDIN_FILENO);
+    const int other = terminal_of_another_instance(std::stoi(name.substr(name.rfind('/') + 1)));
+    if (other < 0) _exit(126);
+    dup2(other, STDOUT_FILENO);
+  });
+  const std::string shown = run.read_until("different terminals");
+  EXPECT_NE(shown.find("veltrano: standard input and standard output are different terminals"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 2);
+  EXPECT_TRUE(run.modes_as_before());
 }
 
 // /dev/tty has a device number of its own but is the controlling terminal:
