@@ -695,7 +695,9 @@ std::string system_entry(const std::string& term) {
 
 // The terminfo library's own words about a corrupt entry ("corrupt data found
 // in convert_strings") never reach the terminal: the one line shown is the
-// program's refusal.
+// program's refusal. Which refusal depends on the library: Debian 12's reads
+// what it can, and the entry has no cursor move left; Debian 13's refuses the
+// whole entry.
 TEST(TerminalRefused, ACorruptEntryGivesOnlyTheProgramsLine) {
   std::string entry = system_entry("xterm-256color");
   ASSERT_GT(entry.size(), 12u) << "no compiled xterm-256color";
@@ -715,9 +717,12 @@ TEST(TerminalRefused, ACorruptEntryGivesOnlyTheProgramsLine) {
   std::filesystem::create_directory(dir + "/x");
   std::ofstream(dir + "/x/xterm-corrupt", std::ios::binary) << entry;
   PtySession run(VELTRANO_PROGRAM, "xterm-corrupt", [&] { setenv("TERMINFO", dir.c_str(), 1); });
-  const std::string line = "veltrano: terminal 'xterm-corrupt' cannot move its cursor\r\n";
-  EXPECT_EQ(run.read_until(line), line);
+  std::string shown = run.read_until("\r\n");
   EXPECT_EQ(run.wait(std::chrono::seconds(10)), 2);
+  shown += run.read_until("no more", std::chrono::milliseconds(200));
+  EXPECT_TRUE(shown == "veltrano: terminal 'xterm-corrupt' cannot move its cursor\r\n" ||
+              shown == "veltrano: unknown terminal type 'xterm-corrupt'\r\n")
+      << shown;
   std::filesystem::remove_all(dir);
 }
 
