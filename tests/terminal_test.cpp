@@ -566,6 +566,27 @@ TEST(TerminalStopped, StartedInTheBackgroundItWaitsForTheForeground) {
   EXPECT_TRUE(run.modes_as_before());
 }
 
+// Started in the background with SIGTTOU ignored, which setting the modes
+// would not stop: the program still waits for the foreground before it draws
+// anything, stopped as its first read would stop it.
+TEST(TerminalStopped, StartedInTheBackgroundWithSigttouIgnoredItWaitsToo) {
+  PtySession run(
+      VELTRANO_PROGRAM, "xterm-256color", [] { signal(SIGTTOU, SIG_IGN); },
+      PtySession::kJobInBackground);
+  ASSERT_TRUE(run.stopped());
+  EXPECT_TRUE(run.modes_as_before());
+  EXPECT_EQ(run.read_until("ENGLISH", std::chrono::milliseconds(300)), "")
+      << "drawn on the shell's screen";
+  run.shell('f');
+  EXPECT_NE(run.read_until("ENGLISH??").find("ENGLISH??"), std::string::npos);
+  EXPECT_FALSE(run.modes_as_before()) << "raw once in the foreground";
+  run.send("i\r");
+  run.read_until("(ESC) QUIT");
+  run.send("\x1b");
+  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0);
+  EXPECT_TRUE(run.modes_as_before());
+}
+
 // Standard output on another terminal than the keyboard's: only one of them
 // would be made raw, so the program refuses to start.
 TEST(TerminalRefused, OutputOnAnotherTerminalIsRefused) {
