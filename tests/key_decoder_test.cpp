@@ -296,6 +296,38 @@ TEST(KeyDecoder, AltWithAKeysSequenceIsOneKey) {
   EXPECT_EQ(std::vector<Key>(keys.begin(), keys.end()), (std::vector<Key>{kKeyAlt, '1'}));
 }
 
+// A control sequence runs to its final byte through parameters (0x30 to 0x3F)
+// and intermediates (0x20 to 0x2F), over-long or not, and its numbers are
+// bounded: one too large names no key, however it would wrap.
+TEST(KeyDecoder, ParametersAndIntermediatesBelongToTheSequence) {
+  const std::string long_run(40, '1');
+  const struct {
+    std::string bytes;
+    std::vector<Key> keys;
+  } cases[] = {
+      {"\x1b[2 q1", {kKeyUnknown, '1'}},  // an intermediate: a cursor shape's form
+      {"\x1b[1!~1", {kKeyUnknown, '1'}},
+      {"\x1b[" + long_run + " q1", {kKeyUnknown, '1'}},  // over-long, ended past its blank
+      {"\x1b[" + long_run + "!p1", {kKeyUnknown, '1'}},
+      {"\x1b[" + long_run + "/~1", {kKeyUnknown, '1'}},  // the last intermediate
+      {"\x1b[" + long_run + "$$$$~1", {kKeyUnknown, '1'}},
+      {"\x1b[" + long_run + "<=>?~1", {kKeyUnknown, '1'}},  // private markers are parameters
+      {"\x1b[4294967299~", {kKeyUnknown}},                  // 2^32 + 3: not Del
+      {"\x1b[1;4294967301D", {kKeyUnknown}},                // 2^32 + 5: not Ctrl-Left
+      {"\x1b[1;4294967297D", {kKeyUnknown}},                // 2^32 + 1: not Left
+      {"\x1b[18446744073709551619~", {kKeyUnknown}},        // 2^64 + 3
+      {"\x1b[1001~", {kKeyUnknown}},
+      {"\x1b[999999999999999999999999999;5D1", {kKeyUnknown, '1'}},
+      {"\x1b[24~", {kKeyF12}},
+      {"\x1b[1;5D", {kKeyCtrlLeft}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(decode(c.bytes, true, EscapeThenByte::kAltChord), c.keys)
+        << testing::PrintToString(c.bytes) << " with Alt chords";
+  }
+}
+
 TEST(KeyDecoder, HighBytesAreCodesOutsideUtf8) {
   EXPECT_EQ(decode("\xc3\xa9\xff", false), (std::vector<Key>{0xc3, 0xa9, 0xff}));
 }

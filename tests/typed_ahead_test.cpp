@@ -53,6 +53,30 @@ TEST(TypedAhead, EntersTheUsersModesMadeLineFeedsAreEntersAgain) {
   for (const auto& c : cases) EXPECT_EQ(restored(c.flags, c.waiting, c.reads), c.gives) << c.name;
 }
 
+// However the reads cut the bytes (one at a time, a few, all at once), the
+// same bytes are put back: those the user's modes read, and no more.
+TEST(TypedAhead, ReadsOfEverySizeGiveTheSameBytes) {
+  using namespace std::string_literals;
+  const struct {
+    tcflag_t local;
+    std::string typed;
+    size_t waiting;
+    std::string gives;
+  } cases[] = {
+      {0, "i\n3.75\n260\n6\n\n", 12, "i\r3.75\r260\r6\n\n"},
+      {ICANON, "\0"s "i\n\0"s "60\n6\n", 6, "\0"s "i\r\0"s "60\r6\n"},
+  };
+  for (const auto& c : cases) {
+    for (size_t size = 1; size <= c.typed.size(); ++size) {
+      std::vector<std::string> reads;
+      for (size_t at = 0; at < c.typed.size(); at += size) reads.push_back(c.typed.substr(at, size));
+      std::string joined;
+      for (const std::string& read : restored(ICRNL, c.waiting, reads, c.local)) joined += read;
+      EXPECT_EQ(joined, c.gives) << "reads of " << size;
+    }
+  }
+}
+
 // A cooked terminal's Ctrl-D ends a line and leaves a NUL in its place, which
 // its count of the bytes waiting leaves out: the Enter after it is still one
 // of those the user's modes read.
