@@ -549,41 +549,39 @@ TEST(TerminalStopped, ContinuedInTheBackgroundItWaitsForTheForeground) {
 }
 
 // Started in the background, the program stops before it touches the
-// terminal, and starts once it is brought to the foreground.
+// terminal, and starts once it is brought to the foreground. With SIGTTOU
+// ignored, which setting the modes would not stop, it still waits before it
+// draws anything, stopped as its first read would stop it.
 TEST(TerminalStopped, StartedInTheBackgroundItWaitsForTheForeground) {
-  PtySession run(VELTRANO_PROGRAM, "xterm-256color", {}, PtySession::kJobInBackground);
-  ASSERT_TRUE(run.stopped());
-  EXPECT_TRUE(run.modes_as_before());
-  EXPECT_EQ(run.read_until("\x1b[?1049h", std::chrono::milliseconds(300)).find("\x1b[?1049h"),
-            std::string::npos);
-  run.shell('f');
-  EXPECT_NE(run.read_until("ENGLISH??").find("ENGLISH??"), std::string::npos);
-  EXPECT_FALSE(run.modes_as_before()) << "raw once in the foreground";
-  run.send("i\r");
-  run.read_until("(ESC) QUIT");
-  run.send("\x1b");
-  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0);
-  EXPECT_TRUE(run.modes_as_before());
+  for (const bool ttou_ignored : {false, true}) {
+    PtySession run(
+        VELTRANO_PROGRAM, "xterm-256color",
+        [ttou_ignored] {
+          if (ttou_ignored) signal(SIGTTOU, SIG_IGN);
+        },
+        PtySession::kJobInBackground);
+    ASSERT_TRUE(run.stopped()) << ttou_ignored;
+    EXPECT_TRUE(run.modes_as_before()) << ttou_ignored;
+    EXPECT_EQ(run.read_until("ENGLISH", std::chrono::milliseconds(300)), "")
+        << ttou_ignored << ": drawn on the shell's screen";
+    run.shell('f');
+    EXPECT_NE(run.read_until("ENGLISH??").find("ENGLISH??"), std::string::npos) << ttou_ignored;
+    EXPECT_FALSE(run.modes_as_before()) << ttou_ignored << ": raw once in the foreground";
+    run.send("i\r");
+    run.read_until("(ESC) QUIT");
+    run.send("\x1b");
+    EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0) << ttou_ignored;
+    EXPECT_TRUE(run.modes_as_before()) << ttou_ignored;
+  }
 }
 
-// Started in the background with SIGTTOU ignored, which setting the modes
-// would not stop: the program still waits for the foreground before it draws
-// anything, stopped as its first read would stop it.
-TEST(TerminalStopped, StartedInTheBackgroundWithSigttouIgnoredItWaitsToo) {
-  PtySession run(
-      VELTRANO_PROGRAM, "xterm-256color", [] { signal(SIGTTOU, SIG_IGN); },
-      PtySession::kJobInBackground);
-  ASSERT_TRUE(run.stopped());
-  EXPECT_TRUE(run.modes_as_before());
-  EXPECT_EQ(run.read_until("ENGLISH", std::chrono::milliseconds(300)), "")
-      << "drawn on the shell's screen";
-  run.shell('f');
-  EXPECT_NE(run.read_until("ENGLISH??").find("ENGLISH??"), std::string::npos);
-  EXPECT_FALSE(run.modes_as_before()) << "raw once in the foreground";
-  run.send("i\r");
-  run.read_until("(ESC) QUIT");
-  run.send("\x1b");
-  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0);
+// The refusal of two terminals: its line, status 2, the terminal untouched.
+void expect_refused_as_two_terminals(PtySession& run) {
+  const std::string shown = run.read_until("different terminals");
+  EXPECT_NE(shown.find("veltrano: standard input and standard output are different terminals"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 2);
   EXPECT_TRUE(run.modes_as_before());
 }
 
@@ -594,12 +592,7 @@ TEST(TerminalRefused, OutputOnAnotherTerminalIsRefused) {
   int other_slave = -1;
   ASSERT_EQ(openpty(&other_master, &other_slave, nullptr, nullptr, nullptr), 0);
   PtySession run(VELTRANO_PROGRAM, "xterm-256color", [&] { dup2(other_slave, STDOUT_FILENO); });
-  const std::string shown = run.read_until("different terminals");
-  EXPECT_NE(shown.find("veltrano: standard input and standard output are different terminals"),
-            std::string::npos)
-      << shown;
-  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 2);
-  EXPECT_TRUE(run.modes_as_before());
+  expect_refused_as_two_terminals(run);
   close(other_master);
   close(other_slave);
 }
@@ -642,12 +635,7 @@ TEST(TerminalRefused, OutputOnTheSameNumberOfAnotherInstanceIsRefused) {
     if (other < 0) _exit(126);
     dup2(other, STDOUT_FILENO);
   });
-  const std::string shown = run.read_until("different terminals");
-  EXPECT_NE(shown.find("veltrano: standard input and standard output are different terminals"),
-            std::string::npos)
-      << shown;
-  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 2);
-  EXPECT_TRUE(run.modes_as_before());
+  expect_refused_as_two_terminals(run);
 }
 
 // /dev/tty has a device number of its own but is the controlling terminal:

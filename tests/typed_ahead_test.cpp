@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -112,6 +113,16 @@ int waiting_once(int fd, int least) {
   return waiting;
 }
 
+// What the terminal on `fd` holds, read in the program's modes (raw).
+std::string read_in_the_programs_modes(int fd, const termios& user) {
+  termios raw = user;
+  cfmakeraw(&raw);
+  std::string bytes(16, '\0');
+  const ssize_t n = tcsetattr(fd, TCSANOW, &raw) == 0 ? read(fd, bytes.data(), bytes.size()) : -1;
+  bytes.resize(static_cast<size_t>(std::max<ssize_t>(n, 0)));
+  return bytes;
+}
+
 // On a real terminal, as the program takes it: keys typed into the cooked
 // terminal, counted with the translation stopped, then read raw. The lines
 // typed ahead stay whole lines while they are counted, the keys typed
@@ -134,13 +145,7 @@ TEST(TypedAhead, CountedThroughTheUsersModesWithoutTheTranslation) {
   ASSERT_EQ(write(master, "\r7\n", 3), 3);  // typed while the bytes are counted
   ASSERT_EQ(waiting_once(slave, 9), 9);
 
-  termios raw = user;
-  cfmakeraw(&raw);
-  ASSERT_EQ(tcsetattr(slave, TCSANOW, &raw), 0);
-  std::string read_raw(16, '\0');
-  const ssize_t n = read(slave, read_raw.data(), read_raw.size());
-  ASSERT_EQ(n, 9);
-  read_raw.resize(9);
+  std::string read_raw = read_in_the_programs_modes(slave, user);
   EXPECT_EQ(read_raw, "i\n60\n6\r7\n") << "the Enter typed meanwhile came as typed";
   TypedAhead(user, 5).restore(read_raw);
   EXPECT_EQ(read_raw, "i\r60\r6\r7\n");
@@ -161,13 +166,7 @@ TEST(TypedAhead, AfterACtrlDOnARealTerminalTheEntersStayEnters) {
   ASSERT_EQ(waiting_once(slave, 3), 3);
   ASSERT_EQ(tcsetattr(slave, TCSANOW, &counting), 0);
   const size_t waiting = static_cast<size_t>(waiting_once(slave, 3));
-  termios raw = user;
-  cfmakeraw(&raw);
-  ASSERT_EQ(tcsetattr(slave, TCSANOW, &raw), 0);
-  std::string read_raw(16, '\0');
-  const ssize_t n = read(slave, read_raw.data(), read_raw.size());
-  ASSERT_GT(n, 0);
-  read_raw.resize(static_cast<size_t>(n));
+  std::string read_raw = read_in_the_programs_modes(slave, user);
   TypedAhead(user, waiting).restore(read_raw);
   EXPECT_EQ(read_raw, std::string("\0" "60\r6", 5));
   close(master);
