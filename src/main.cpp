@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -24,6 +23,7 @@
 #include "keys/program_exit.h"
 #include "locale_name.h"
 #include "report/printable_text.h"
+#include "report/stream_write.h"
 #include "term/real_terminal.h"
 #include "term/terminal.h"
 
@@ -46,7 +46,7 @@ int run_calculator(Console& console, std::string& failure, bool& inside_answer) 
 
 int report(int status, const std::string& failure) {
   if (failure.empty()) return status;
-  std::fprintf(stderr, "veltrano: %s\n", failure.c_str());
+  veltrano::say(failure);
   return 1;
 }
 
@@ -84,7 +84,7 @@ int run_headless() {
     return report(report(status, failure), write_failure);
   // Headless, only the input's end stops an answer: the script is most likely wrong.
   if (inside_answer) {
-    std::fprintf(stderr, "veltrano: %s\n", veltrano::kEndedInsideAnswerMessage);
+    veltrano::say(veltrano::kEndedInsideAnswerMessage);
     return veltrano::kEndedInsideAnswer;
   }
   return status;
@@ -96,7 +96,7 @@ int run_terminal(bool utf8) {
   {
     veltrano::TerminalSession session;
     if (!session.problem().empty()) {
-      std::fprintf(stderr, "veltrano: %s\n", session.problem().c_str());
+      veltrano::say(session.problem());
       return session.problem_status();
     }
     veltrano::RealTerminal terminal(session.typed_ahead(), utf8);
@@ -137,9 +137,8 @@ int main(int argc, char* argv[]) {
     std::string problem;
     const int fd = log.empty() || log == "-" ? STDIN_FILENO : open_log(log, problem);
     if (fd < 0) {
-      std::fprintf(stderr, "veltrano: --log '%s': %s\n",
-                   veltrano::printable_text(log, veltrano::kLongestOutsideTextShown).c_str(),
-                   problem.c_str());
+      veltrano::say("--log '" + veltrano::printable_text(log, veltrano::kLongestOutsideTextShown) +
+                    "': " + problem);
       return 2;
     }
     veltrano::HeadlessInput lap_times(fd);  // read only for a log

@@ -179,16 +179,39 @@ TEST(CommandAnswer, CsvFieldsArePlainNumbers) {
 }
 
 TEST(CommandAnswer, AResultBeyondTheSinglesIsRefused) {
-  // The screen says RESULT OUT OF RANGE and changes nothing; the command line names the options.
-  EXPECT_EQ(answer({"--speed", "21e-30", "--length", "33e37"}).problem,
-            "--speed and --length give a lap time beyond the single-precision range");
-  EXPECT_EQ(answer({"--lap", "1e-30", "--length", "3e38"}).problem,
-            "--lap and --length give an average speed beyond the single-precision range");
-  EXPECT_EQ(answer({"--csv", "--lap", "3e38", "--speed", "3e38"}).problem,
-            "--lap and --speed give a track length beyond the single-precision range");
-  EXPECT_EQ(
-      answer({"--table", "--speed", "21e-30", "--length", "33e37", "--increment", "1"}).problem,
-      "--speed and --length give a lap time beyond the single-precision range");
+  // The screen says RESULT OUT OF RANGE and changes nothing; the command line
+  // names the options given and the value worked out, whatever their order,
+  // sign or form of answer, and prints nothing.
+  const std::string lap_time =
+      "--speed and --length give a lap time beyond the single-precision range";
+  const std::string speed =
+      "--lap and --length give an average speed beyond the single-precision range";
+  const std::string length =
+      "--lap and --speed give a track length beyond the single-precision range";
+  const struct {
+    std::vector<std::string> arguments;
+    const std::string& problem;
+  } cases[] = {
+      {{"--speed", "21e-30", "--length", "33e37"}, lap_time},
+      {{"--length", "33e37", "--speed", "21e-30"}, lap_time},
+      {{"--speed", "-21e-30", "--length", "33e37"}, lap_time},  // minus infinity
+      {{"--metric", "--csv", "--speed", "21e-30", "--length", "33e37"}, lap_time},
+      {{"--lap", "1e-30", "--length", "3e38"}, speed},
+      {{"--length", "3e38", "--lap", "1e-30", "--csv"}, speed},
+      {{"--lap", "3e38", "--speed", "3e38"}, length},
+      {{"--csv", "--lap", "3e38", "--speed", "3e38"}, length},
+      {{"--speed", "-3e38", "--lap", "3e38", "--english"}, length},
+      {{"--table", "--speed", "21e-30", "--length", "33e37", "--increment", "1"}, lap_time},
+      {{"--table", "--lap", "3e38", "--speed", "3e38", "--increment", "1"}, length},
+      {{"--table", "--csv", "--speed", "3e38", "--lap", "3e38", "--increment", "1"}, length},
+  };
+  for (const auto& c : cases) {
+    std::string name;
+    for (const std::string& a : c.arguments) name += a + " ";
+    const Answer refused = answer(c.arguments);
+    EXPECT_EQ(refused.problem, c.problem) << name;
+    EXPECT_EQ(refused.text, "") << name;
+  }
   // The table does not need the speed, so a speed beyond the range stops nothing.
   EXPECT_EQ(answer({"--table", "--lap", "1e-30", "--length", "3e38", "--increment", "1"}).problem,
             "");

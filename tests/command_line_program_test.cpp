@@ -246,6 +246,32 @@ TEST(CommandLineProgram, ANonBlockingOutputIsWaitedOn) {
   EXPECT_TRUE(run.errors == expected.errors);
 }
 
+// Each message to a standard error left non-blocking and full by another
+// program is waited for: the log that cannot be opened, a refusal, a value
+// out of range.
+TEST(CommandLineProgram, EveryMessageToANonBlockingErrorOutputArrives) {
+  if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
+  const struct {
+    const char* arguments;
+    int status;
+    const char* errors;
+  } cases[] = {
+      {"--log /nonexistent/laps.csv --speed 61.5", 2,
+       "veltrano: --log '/nonexistent/laps.csv': No such file or directory\n"},
+      {"--log / --speed 61.5", 2, "veltrano: --log '/': Is a directory\n"},
+      {"--speed 21e-30 --length 33e37", 2,
+       "veltrano: --speed and --length give a lap time beyond the single-precision range\n"},
+      {"--bogus", 2, nullptr},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = testing::run_program_into_full_pipe(VELTRANO_PROGRAM, "", c.arguments,
+                                                               std::string::npos, STDERR_FILENO);
+    EXPECT_EQ(run.status, c.status) << c.arguments;
+    EXPECT_EQ(run.errors, c.errors ? c.errors : run_with(c.arguments, "").errors) << c.arguments;
+    EXPECT_NE(run.errors, "") << c.arguments;
+  }
+}
+
 // Runs a command line as pasted into a shell, with the built program first on the path.
 ProgramRun pasted(const std::string& command) {
   std::string program = VELTRANO_PROGRAM;

@@ -252,6 +252,22 @@ TEST(HeadlessRun, TerminalRepliesAndBrokenCharactersTypeNothing) {
   }
 }
 
+// Alt with a key that sends a sequence (ESC, then the key's own sequence) is
+// one key of no meaning: nothing at the menu, where the key after it is taken,
+// and in an answer, which it leaves as it is.
+TEST(HeadlessRun, AltWithAKeysSequenceIsOneKey) {
+  const char* const chords[] = {"\x1b\x1b[D", "\x1b\x1b[C", "\x1b\x1b[A",  "\x1b\x1b[3~",
+                                "\x1b\x1b[1~", "\x1b\x1b[H", "\x1b\x1bOP", "\x1b\x1b[11~"};
+  for (const char* chord : chords) {
+    const std::string keys = std::string("i\r") + chord + "1145" + chord + "\r";
+    const testing::ProgramRun run = run_program(VELTRANO_PROGRAM, keys);
+    EXPECT_EQ(run.status, 0) << ::testing::PrintToString(chord);
+    EXPECT_NE(run.output.find("LAP TIME =  2:25.0"), std::string::npos)
+        << ::testing::PrintToString(chord) << "\n"
+        << run.output;
+  }
+}
+
 TEST(HeadlessRun, ManyPageVisitsAndEntriesEndCleanly) {
   std::string keys = "i\r";
   for (int i = 0; i < 3000; ++i) keys += "a h c r 260\r3.75\r6";  // no visit grows the stack
@@ -290,6 +306,18 @@ TEST(HeadlessRun, ANonBlockingOutputIsWaitedOn) {
   const testing::ProgramRun run = testing::run_program_into_full_pipe(VELTRANO_PROGRAM, keys, "");
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output, run_program(VELTRANO_PROGRAM, keys).output);
+}
+
+// The line about keys that ran out inside an answer, to a standard error left
+// non-blocking and full by another program: waited for, as the screen is.
+TEST(HeadlessRun, ANonBlockingErrorOutputIsWaitedOn) {
+  if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
+  const testing::ProgramRun run = testing::run_program_into_full_pipe(
+      VELTRANO_PROGRAM, "i\r1", "", std::string::npos, STDERR_FILENO);
+  EXPECT_EQ(run.status, kInsideAnswer);
+  EXPECT_EQ(run.errors,
+            "veltrano: standard input ended inside an answer (Enter is \\r, not a line feed)\n");
+  EXPECT_EQ(run.output, run_program(VELTRANO_PROGRAM, "i\r1").output);
 }
 
 // Whether the process sleeps in the program (past its exec): waiting for input.

@@ -239,6 +239,95 @@ TEST(KeyDecoder, AltChords) {
   EXPECT_EQ(decode("\x1b\xe9", false, EscapeThenByte::kAltChord), std::vector<Key>{kKeyAlt});
 }
 
+// Alt with a key that sends a sequence, as a terminal family sends it: ESC,
+// then the key's own sequence. One key of no meaning, as the other Alt chords
+// are, in a terminal and in a script alike; the key after it is its own.
+TEST(KeyDecoder, AltWithAKeysSequenceIsOneKey) {
+  struct Case {
+    std::string bytes;
+    std::vector<Key> keys;
+    std::vector<Key> with_alt_chords;  // where they differ
+  };
+  const Case cases[] = {
+      {"\x1b\x1b[D1", {kKeyAlt, '1'}, {}},  // Alt-Left
+      {"\x1b\x1b[C", {kKeyAlt}, {}},        // Alt-Right
+      {"\x1b\x1b[A", {kKeyAlt}, {}},        // Alt-Up
+      {"\x1b\x1b[3~", {kKeyAlt}, {}},       // Alt-Delete
+      {"\x1b\x1b[1~", {kKeyAlt}, {}},       // Alt-Home
+      {"\x1b\x1b[7~", {kKeyAlt}, {}},       // rxvt's Alt-Home
+      {"\x1b\x1b[H", {kKeyAlt}, {}},
+      {"\x1b\x1bOP", {kKeyAlt}, {}},   // Alt-F1
+      {"\x1b\x1b[11~", {kKeyAlt}, {}},  // rxvt's Alt-F1
+      {"\x1b\x1bOD", {kKeyAlt}, {}},    // application cursor mode
+      {"\x1b\x1b[[A", {kKeyAlt}, {}},   // the Linux console's F1
+      {"\x1b\x1b[1;5D", {kKeyAlt}, {}},
+      {"\x1b\x1bOd", {kKeyAlt}, {}},  // rxvt's Ctrl-Left
+      {"\x1b\x1b[7^", {kKeyAlt}, {}},
+      // Alt with a key that names nothing here names nothing still.
+      {"\x1b\x1b[99~", {kKeyUnknown}, {}},
+      {"\x1b\x1b[7$1", {kKeyUnknown, '1'}, {}},
+      {"\x1b\x1b[" + std::string(40, '9') + "~1", {kKeyUnknown, '1'}, {}},
+      {"\x1b\x1b[1\x1b[A", {kKeyUnknown, kKeyUp}, {}},
+      // Of three ESCs the first is alone.
+      {"\x1b\x1b\x1b[D", {kEscape, kKeyAlt}, {}},
+      {"\x1b\x1b", {kEscape, kEscape}, {}},
+      {"\x1b\x1b\x1b", {kEscape, kEscape, kEscape}, {}},
+      // What is no key sequence leaves the first ESC alone.
+      {"\x1b\x1bx", {kEscape, kEscape, 'x'}, {kEscape, kKeyAlt}},
+      {"\x1b\x1b[", {kEscape, kEscape, '['}, {kEscape, kKeyAlt}},  // cut short
+      {"\x1b\x1b[M !!1", {kEscape, '1'}, {}},                     // a mouse report
+      {"\x1b\x1b[<0;12;5M1", {kEscape, '1'}, {}},
+      {"\x1b\x1b[200~x\x1b[201~", {kEscape, 'x'}, {}},  // a paste
+      {"\x1b\x1b[I1", {kEscape, '1'}, {}},               // a focus report
+      {"\x1b\x1b]0;t\a1", {kEscape, '1'}, {}},            // a terminal string
+      {"\x1b\x1bP1$r0m\x1b\\1", {kEscape, '1'}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.bytes);
+    EXPECT_EQ(decode(c.bytes), c.keys) << label;
+    EXPECT_EQ(decode(c.bytes, true, EscapeThenByte::kAltChord),
+              c.with_alt_chords.empty() ? c.keys : c.with_alt_chords)
+        << label << " with Alt chords";
+  }
+  KeyDecoder decoder(true);
+  decoder.add_sequence("\x1bO5D", kKeyCtrlLeft);  // a terminal's own string
+  std::deque<Key> keys;
+  decoder.feed("\x1b\x1bO5D1", keys);
+  EXPECT_EQ(std::vector<Key>(keys.begin(), keys.end()), (std::vector<Key>{kKeyAlt, '1'}));
+}
+
+// A control sequence runs to its final byte through parameters (0x30 to 0x3F)
+// and intermediates (0x20 to 0x2F), over-long or not, and its numbers are
+// bounded: one too large names no key, however it would wrap.
+TEST(KeyDecoder, ParametersAndIntermediatesBelongToTheSequence) {
+  const std::string long_run(40, '1');
+  const struct {
+    std::string bytes;
+    std::vector<Key> keys;
+  } cases[] = {
+      {"\x1b[2 q1", {kKeyUnknown, '1'}},  // an intermediate: a cursor shape's form
+      {"\x1b[1!~1", {kKeyUnknown, '1'}},
+      {"\x1b[" + long_run + " q1", {kKeyUnknown, '1'}},  // over-long, ended past its blank
+      {"\x1b[" + long_run + "!p1", {kKeyUnknown, '1'}},
+      {"\x1b[" + long_run + "/~1", {kKeyUnknown, '1'}},  // the last intermediate
+      {"\x1b[" + long_run + "$$$$~1", {kKeyUnknown, '1'}},
+      {"\x1b[" + long_run + "<=>?~1", {kKeyUnknown, '1'}},  // private markers are parameters
+      {"\x1b[4294967299~", {kKeyUnknown}},                  // 2^32 + 3: not Del
+      {"\x1b[1;4294967301D", {kKeyUnknown}},                // 2^32 + 5: not Ctrl-Left
+      {"\x1b[1;4294967297D", {kKeyUnknown}},                // 2^32 + 1: not Left
+      {"\x1b[18446744073709551619~", {kKeyUnknown}},        // 2^64 + 3
+      {"\x1b[1001~", {kKeyUnknown}},
+      {"\x1b[999999999999999999999999999;5D1", {kKeyUnknown, '1'}},
+      {"\x1b[24~", {kKeyF12}},
+      {"\x1b[1;5D", {kKeyCtrlLeft}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(decode(c.bytes, true, EscapeThenByte::kAltChord), c.keys)
+        << testing::PrintToString(c.bytes) << " with Alt chords";
+  }
+}
+
 TEST(KeyDecoder, HighBytesAreCodesOutsideUtf8) {
   EXPECT_EQ(decode("\xc3\xa9\xff", false), (std::vector<Key>{0xc3, 0xa9, 0xff}));
 }

@@ -223,6 +223,38 @@ TEST(LineEditor, TheAnswerHoldsAt255Characters) {
   EXPECT_EQ(got.bells, 3);
 }
 
+// Typed ahead, characters go in by groups of 16 at most, and a group that
+// would pass the limit is dropped whole: where the groups are cut decides
+// what stays, so groups of any other size would keep another answer.
+TEST(LineEditor, TypedAheadCharactersGoInByGroupsOfSixteen) {
+  const struct {
+    size_t before;  // typed first, in a batch of its own
+    size_t typed;   // then typed ahead together
+    size_t kept;
+    int bells;
+  } cases[] = {
+      {239, 16, 255, 0},  // one group, to the limit
+      {239, 17, 255, 1},  // 16 go in, the 17th alone would pass it
+      {240, 16, 240, 1},  // one group past it: dropped whole
+      {240, 15, 255, 0},
+      {224, 40, 248, 1},  // 16, then 16 dropped, then 8
+      {223, 33, 255, 1},  // 16 and 16 to the limit, the 33rd alone dropped
+      {0, 255, 255, 0},
+      {0, 256, 240, 1},  // the sixteenth group of 16 would pass it
+      {0, 300, 252, 3},  // 240, three groups of 16 dropped, then the last 12
+  };
+  for (const auto& c : cases) {
+    TestConsole t;
+    if (c.before > 0) t.keys.type(std::string(c.before, 'x'));
+    t.keys.type(std::string(c.typed, 'y'));
+    LineEditor editor(t.console);
+    EXPECT_THROW(editor.edit(), ScriptEnded);
+    t.console.present();
+    EXPECT_EQ(editor.answer().size(), c.kept) << c.before << " + " << c.typed;
+    EXPECT_EQ(t.console.bells_rung(), c.bells) << c.before << " + " << c.typed;
+  }
+}
+
 TEST(LineEditor, AGroupThatWouldPassTheLimitIsDroppedWhole) {
   TestConsole t;
   t.keys.type(std::string(250, 'x'));

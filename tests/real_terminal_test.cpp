@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "keys/input_keys.h"
 #include "keys/program_exit.h"
 
 namespace veltrano {
@@ -82,7 +83,7 @@ class ScriptedIo final : public TerminalIo {
   std::string take_written() { return std::exchange(written_, {}); }
   bool all_taken() const { return steps_.empty(); }
   void resize(Size size) { size_ = size; }
-  void resize_unknown() { size_.reset(); }
+  void set_size(std::optional<Size> size) { size_ = size; }
 
  private:
   static std::string duration(const timespec* t) {
@@ -315,6 +316,18 @@ TEST(RealTerminal, ALookJustAfterAReadThatEmptiedTheInputNeedsNoCall) {
   }
 }
 
+// Only a look that does not wait is answered so: the escape timeout's wait
+// right after a lone ESC waits, and the rest of the key's sequence, which
+// came in the next read, still joins it (the key, not a plain Escape).
+TEST(RealTerminal, TheEscapeTimeoutWaitsEvenRightAfterARead) {
+  ScriptedIo io({bytes("\x1b"), ready(), bytes("[A")});
+  RealTerminal terminal(io, description(), {}, false);
+  InputKeys keys(terminal, terminal.key_decoder());
+  EXPECT_EQ(keys.wait_key(), kKeyUp);
+  EXPECT_EQ(io.calls(), "read, wait 0s+25000000ns, read");
+  EXPECT_TRUE(io.all_taken());
+}
+
 // Each event gives one redraw: a continue one of everything (the screen was
 // the user's), a resize to the same size one over what is shown; then none.
 TEST(RealTerminal, EachEventRedrawsOnceAndAContinueRedrawsEverything) {
@@ -375,25 +388,35 @@ TEST(RealTerminal, KeysTypedWhileTooSmallKeepTheirPauses) {
 }
 
 // What the entry says is handed in: its bell, its own strings for keys, and
-// its size where the window tells none; drawing shows a size too small.
+// its size where the window tells none (or a side of 0, which is no size);
+// drawing shows a size too small.
 TEST(RealTerminal, TheEntryIsHandedIn) {
   TerminalDescription d = description();
   d.bell = "<bel>";
   d.keys = {{"\x1bOw", kKeyF1 + 4}, {"\x1b[3~", kKeyHome}};
+  using Size = TerminalIo::Size;
   const struct {
+    std::optional<Size> window;
     int lines;
     int columns;
     bool too_small;
-  } cases[] = {{25, 80, false}, {24, 80, false}, {23, 80, true}, {25, 79, true}, {0, 0, false}};
+  } cases[] = {
+      {std::nullopt, 25, 80, false}, {std::nullopt, 24, 80, false},
+      {std::nullopt, 23, 80, true},  {std::nullopt, 25, 79, true},
+      {std::nullopt, 0, 0, false},  // nor the entry: 80x25
+      {Size{25, 0}, 24, 80, false},  {Size{0, 80}, 24, 80, false},
+      {Size{0, 0}, 23, 80, true},    {Size{30, 100}, 23, 79, false},
+      {Size{24, 79}, 25, 80, true},
+  };
   for (const auto& c : cases) {
     ScriptedIo io;
-    io.resize_unknown();
+    io.set_size(c.window);
     d.lines = c.lines;
     d.columns = c.columns;
     RealTerminal terminal(io, d, {}, false);
     terminal.show(Screen(), nullptr);
     EXPECT_EQ(io.take_written().find("Veltrano needs") != std::string::npos, c.too_small)
-        << c.lines << "x" << c.columns;
+        << c.lines << "x" << c.columns << " window " << (c.window ? c.window->columns : -1);
     terminal.ring_bell();
     terminal.show(Screen(), nullptr);
     EXPECT_EQ(io.take_written().rfind("<bel>", 0), 0u);

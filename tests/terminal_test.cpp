@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -547,20 +549,39 @@ TEST(TerminalStopped, ContinuedInTheBackgroundItWaitsForTheForeground) {
 }
 
 // Started in the background, the program stops before it touches the
-// terminal, and starts once it is brought to the foreground.
+// terminal, and starts once it is brought to the foreground. With SIGTTOU
+// ignored, which setting the modes would not stop, it still waits before it
+// draws anything, stopped as its first read would stop it.
 TEST(TerminalStopped, StartedInTheBackgroundItWaitsForTheForeground) {
-  PtySession run(VELTRANO_PROGRAM, "xterm-256color", {}, PtySession::kJobInBackground);
-  ASSERT_TRUE(run.stopped());
-  EXPECT_TRUE(run.modes_as_before());
-  EXPECT_EQ(run.read_until("\x1b[?1049h", std::chrono::milliseconds(300)).find("\x1b[?1049h"),
-            std::string::npos);
-  run.shell('f');
-  EXPECT_NE(run.read_until("ENGLISH??").find("ENGLISH??"), std::string::npos);
-  EXPECT_FALSE(run.modes_as_before()) << "raw once in the foreground";
-  run.send("i\r");
-  run.read_until("(ESC) QUIT");
-  run.send("\x1b");
-  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0);
+  for (const bool ttou_ignored : {false, true}) {
+    PtySession run(
+        VELTRANO_PROGRAM, "xterm-256color",
+        [ttou_ignored] {
+          if (ttou_ignored) signal(SIGTTOU, SIG_IGN);
+        },
+        PtySession::kJobInBackground);
+    ASSERT_TRUE(run.stopped()) << ttou_ignored;
+    EXPECT_TRUE(run.modes_as_before()) << ttou_ignored;
+    EXPECT_EQ(run.read_until("ENGLISH", std::chrono::milliseconds(300)), "")
+        << ttou_ignored << ": drawn on the shell's screen";
+    run.shell('f');
+    EXPECT_NE(run.read_until("ENGLISH??").find("ENGLISH??"), std::string::npos) << ttou_ignored;
+    EXPECT_FALSE(run.modes_as_before()) << ttou_ignored << ": raw once in the foreground";
+    run.send("i\r");
+    run.read_until("(ESC) QUIT");
+    run.send("\x1b");
+    EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0) << ttou_ignored;
+    EXPECT_TRUE(run.modes_as_before()) << ttou_ignored;
+  }
+}
+
+// The refusal of two terminals: its line, status 2, the terminal untouched.
+void expect_refused_as_two_terminals(PtySession& run) {
+  const std::string shown = run.read_until("different terminals");
+  EXPECT_NE(shown.find("veltrano: standard input and standard output are different terminals"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 2);
   EXPECT_TRUE(run.modes_as_before());
 }
 
@@ -571,14 +592,50 @@ TEST(TerminalRefused, OutputOnAnotherTerminalIsRefused) {
   int other_slave = -1;
   ASSERT_EQ(openpty(&other_master, &other_slave, nullptr, nullptr, nullptr), 0);
   PtySession run(VELTRANO_PROGRAM, "xterm-256color", [&] { dup2(other_slave, STDOUT_FILENO); });
-  const std::string shown = run.read_until("different terminals");
-  EXPECT_NE(shown.find("veltrano: standard input and standard output are different terminals"),
-            std::string::npos)
-      << shown;
-  EXPECT_EQ(run.wait(std::chrono::seconds(10)), 2);
-  EXPECT_TRUE(run.modes_as_before());
+  expect_refused_as_two_terminals(run);
   close(other_master);
   close(other_slave);
+}
+
+// In a mount namespace of this process's own, a devpts instance of its own
+// (as a container mounts one): a pseudo-terminal there numbered `number`, or
+// -1 when none can be made (no right to mount, say).
+int terminal_of_another_instance(int number) {
+  char dir_template[] = "/tmp/veltrano-devpts-XXXXXX";
+  // A /tmp of the namespace's own holds the mount point: nothing is left behind.
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", "/tmp", "tmpfs", 0, nullptr) != 0 || mkdtemp(dir_template) == nullptr ||
+      mount("devpts", dir_template, "devpts", 0, "newinstance,ptmxmode=0666") != 0)
+    return -1;
+  const std::string ptmx = std::string(dir_template) + "/ptmx";
+  for (int i = 0; i <= number; ++i) {
+    const int master = open(ptmx.c_str(), O_RDWR | O_NOCTTY);  // kept open: the slave lives on
+    unsigned int made = 0;
+    int unlock = 0;
+    if (master < 0 || ioctl(master, TIOCGPTN, &made) != 0) return -1;
+    if (static_cast<int>(made) != number) continue;
+    if (ioctl(master, TIOCSPTLCK, &unlock) != 0) return -1;
+    return ioctl(master, TIOCGPTPEER, O_RDWR | O_NOCTTY);
+  }
+  return -1;
+}
+
+// Standard input on a pseudo-terminal and standard output on the one of the
+// same number in another devpts instance: two terminals, though the device
+// numbers are one.
+TEST(TerminalRefused, OutputOnTheSameNumberOfAnotherInstanceIsRefused) {
+  const pid_t probe = fork();
+  if (probe == 0) _exit(terminal_of_another_instance(0) >= 0 ? 0 : 1);
+  int probed = 0;
+  waitpid(probe, &probed, 0);
+  if (!WIFEXITED(probed) || WEXITSTATUS(probed) != 0) GTEST_SKIP() << "no devpts instance can be made";
+  PtySession run(VELTRANO_PROGRAM, "xterm-256color", [] {
+    const std::string name = ttyname(STDIN_FILENO);
+    const int other = terminal_of_another_instance(std::stoi(name.substr(name.rfind('/') + 1)));
+    if (other < 0) _exit(126);
+    dup2(other, STDOUT_FILENO);
+  });
+  expect_refused_as_two_terminals(run);
 }
 
 // /dev/tty has a device number of its own but is the controlling terminal:
@@ -647,7 +704,9 @@ std::string system_entry(const std::string& term) {
 
 // The terminfo library's own words about a corrupt entry ("corrupt data found
 // in convert_strings") never reach the terminal: the one line shown is the
-// program's refusal.
+// program's refusal. Which refusal depends on the library: Debian 12's reads
+// what it can, and the entry has no cursor move left; Debian 13's refuses the
+// whole entry.
 TEST(TerminalRefused, ACorruptEntryGivesOnlyTheProgramsLine) {
   std::string entry = system_entry("xterm-256color");
   ASSERT_GT(entry.size(), 12u) << "no compiled xterm-256color";
@@ -667,9 +726,12 @@ TEST(TerminalRefused, ACorruptEntryGivesOnlyTheProgramsLine) {
   std::filesystem::create_directory(dir + "/x");
   std::ofstream(dir + "/x/xterm-corrupt", std::ios::binary) << entry;
   PtySession run(VELTRANO_PROGRAM, "xterm-corrupt", [&] { setenv("TERMINFO", dir.c_str(), 1); });
-  const std::string line = "veltrano: terminal 'xterm-corrupt' cannot move its cursor\r\n";
-  EXPECT_EQ(run.read_until(line), line);
+  std::string shown = run.read_until("\r\n");
   EXPECT_EQ(run.wait(std::chrono::seconds(10)), 2);
+  shown += run.read_until("no more", std::chrono::milliseconds(200));
+  EXPECT_TRUE(shown == "veltrano: terminal 'xterm-corrupt' cannot move its cursor\r\n" ||
+              shown == "veltrano: unknown terminal type 'xterm-corrupt'\r\n")
+      << shown;
   std::filesystem::remove_all(dir);
 }
 

@@ -178,6 +178,51 @@ TEST(Terminfo, AReaderDoesNotOutliveAProgramKilledOutright) {
   std::filesystem::remove_all(dir);
 }
 
+// The reader's time counts while the program waits for it, not while the
+// program is stopped: stopped alone (SIGSTOP from outside) or with its reader
+// (Ctrl-Z stops the whole job) for longer than the reader may take, then
+// continued, the program still takes the entry its reader then reads. The
+// reader waits on a FIFO entry until the real entry is written into it.
+TEST(Terminfo, AStopOfTheProgramDoesNotSpendTheReadersTime) {
+  const std::string entry = [] {
+    for (const char* dir : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+      std::ifstream file(std::string(dir) + "/x/xterm-256color", std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      if (!bytes.empty()) return bytes;
+    }
+    return std::string();
+  }();
+  ASSERT_FALSE(entry.empty()) << "no compiled xterm-256color";
+  for (const bool reader_stopped_too : {false, true}) {
+    char dir_template[] = "/tmp/veltrano-fifo-XXXXXX";
+    const std::string dir = ::mkdtemp(dir_template);
+    std::filesystem::create_directory(dir + "/x");
+    const std::string fifo = dir + "/x/xterm-fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t program = ::fork();
+    if (program == 0) {
+      ::setpgid(0, 0);
+      ::setenv("TERMINFO", dir.c_str(), 1);
+      ::setenv("TERM", "xterm-fifo", 1);
+      std::string why;
+      const TerminfoResult read =
+          read_terminfo(STDERR_FILENO, {}, why, std::chrono::milliseconds(1000));
+      ::_exit(read == TerminfoResult::kRead && terminfo_number("colors") == 256 ? 0 : 3);
+    }
+    ::setpgid(program, program);
+    ASSERT_GT(child_of(program), 0);
+    ::kill(reader_stopped_too ? -program : program, SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ::kill(reader_stopped_too ? -program : program, SIGCONT);
+    std::ofstream(fifo, std::ios::binary) << entry;
+    int status = 0;
+    ::waitpid(program, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "reader stopped too: " << reader_stopped_too << ", status " << status;
+    std::filesystem::remove_all(dir);
+  }
+}
+
 // A name from one of the tables the list is made of is found as the program
 // runs too; one that is not read is refused.
 TEST(Terminfo, ANameIsFoundAsTheProgramRunsToo) {

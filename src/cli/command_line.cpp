@@ -237,7 +237,7 @@ CommandLine read_answer_options(int argc, const char* const argv[]) {
 int print(std::string_view text, int status) {
   const std::string failure = write_whole(stdout, text, "standard output");
   if (failure.empty()) return status;
-  std::fprintf(stderr, "veltrano: %s\n", failure.c_str());
+  say(failure);
   return 1;
 }
 
@@ -261,7 +261,7 @@ int answer_lap_times(const AnswerRequest& request, ByteInput& lap_times) {
     } catch (const ProgramExit& exit) {
       return exit.status;
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "veltrano: %s\n", e.what());
+      say(e.what());
       return 1;
     }
     if (read.kind == InputRead::kEnded) break;

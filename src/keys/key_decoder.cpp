@@ -162,10 +162,11 @@ void KeyDecoder::flush(std::deque<Key>& keys) {
   const Open open = open_;
   open_ = Open::kSequence;
   if (open == Open::kTooLong) {
-    keys.push_back(kKeyUnknown);  // its bytes are no text
+    sequence_key(kKeyUnknown, keys);  // its bytes are no text
     escape_.clear();
     return;
   }
+  escape_alone(keys);
   // A string cut short by a pause or the end is dropped like a whole one; its
   // introducer alone, with nothing after it, was typed (Alt-], or ESC and ]).
   if (in_mouse_report() || (open != Open::kSequence && string_begun_)) {
@@ -223,7 +224,7 @@ void KeyDecoder::feed_string(unsigned char byte, std::deque<Key>& keys) {
 // final byte, and the whole of it is one unknown key.
 void KeyDecoder::feed_too_long(unsigned char byte, std::deque<Key>& keys) {
   if (byte >= 0x20 && byte <= 0x3F) return;  // parameters and intermediates
-  keys.push_back(kKeyUnknown);
+  sequence_key(kKeyUnknown, keys);
   open_ = Open::kSequence;
   if (byte == 0x1b) {
     escape_.assign(1, '\x1b');  // a new ESC cuts it short
@@ -313,8 +314,13 @@ bool KeyDecoder::is_prefix_of_sequence(std::string_view bytes) const {
 void KeyDecoder::feed_escape(unsigned char byte, std::deque<Key>& keys) {
   if (in_mouse_report()) return feed_mouse_report(byte);
   if (byte == 0x1b) {
-    // A lone ESC stays the ESC key.
-    keys.push_back(escape_.size() == 1 ? Key{kEscape} : Key{kKeyUnknown});
+    if (escape_.size() == 1) {
+      // Perhaps Alt with the key whose sequence this ESC begins; of three, the first is alone.
+      escape_alone(keys);
+      escape_before_ = true;
+    } else {
+      sequence_key(kKeyUnknown, keys);  // cut short by the new ESC
+    }
     escape_.assign(1, '\x1b');
     return;
   }
@@ -325,15 +331,26 @@ void KeyDecoder::feed_escape(unsigned char byte, std::deque<Key>& keys) {
   if (introducer == 'O') return feed_ss3(byte, keys);
   // Only the start of a terminal's own string keeps bytes open past the
   // introducer, and a string begins at its introducer or not at all.
-  if (escape_.size() == 2 && begins_string(introducer)) return begin_string();
+  if (escape_.size() == 2 && begins_string(introducer)) return begin_string(keys);
   feed_escape_then_byte(byte, keys);
+}
+
+void KeyDecoder::sequence_key(Key key, std::deque<Key>& keys) {
+  // Alt with an unknown key is still unknown.
+  keys.push_back(escape_before_ && key != kKeyUnknown ? Key{kKeyAlt} : key);
+  escape_before_ = false;
+}
+
+void KeyDecoder::escape_alone(std::deque<Key>& keys) {
+  if (escape_before_) keys.push_back(kEscape);
+  escape_before_ = false;
 }
 
 // None is longer than kMaxSequence, so none keeps bytes open past it.
 bool KeyDecoder::took_added_sequence(std::deque<Key>& keys) {
   for (const auto& [sequence, key] : sequences_) {
     if (sequence == escape_) {
-      keys.push_back(key);
+      sequence_key(key, keys);
       escape_.clear();
       return true;
     }
@@ -352,19 +369,25 @@ void KeyDecoder::feed_mouse_report(unsigned char byte) {
 // the start of a mouse report.
 void KeyDecoder::feed_csi(unsigned char byte, std::deque<Key>& keys) {
   if (escape_.size() == 2) return;
-  if (in_mouse_report()) return;                   // its three bytes go to feed_mouse_report
+  if (in_mouse_report()) {
+    escape_alone(keys);  // a report is no key: the ESC before it was typed alone
+    return;              // its three bytes go to feed_mouse_report
+  }
   if (escape_.size() == 3 && byte == '[') return;  // the Linux console's ESC [ [ x
   if (escape_.size() == 4 && escape_[2] == '[') {
-    keys.push_back(linux_function_key(static_cast<char>(byte)));
+    sequence_key(linux_function_key(static_cast<char>(byte)), keys);
     escape_.clear();
     return;
   }
   if (is_final_byte(byte) || is_rxvt_shift_key(escape_)) {
-    if (!is_swallowed(escape_)) keys.push_back(csi_key(escape_));
+    if (is_swallowed(escape_))
+      escape_alone(keys);
+    else
+      sequence_key(csi_key(escape_), keys);
     escape_.clear();
   } else if (byte < 0x20 || byte > 0x7E) {
     // Not a well-formed sequence: drop it rather than let its bytes type text.
-    keys.push_back(kKeyUnknown);
+    sequence_key(kKeyUnknown, keys);
     escape_.clear();
   } else if (escape_.size() >= kMaxSequence) {
     open_ = Open::kTooLong;
@@ -374,12 +397,13 @@ void KeyDecoder::feed_csi(unsigned char byte, std::deque<Key>& keys) {
 // ESC O and one byte that names the key.
 void KeyDecoder::feed_ss3(unsigned char byte, std::deque<Key>& keys) {
   if (escape_.size() == 2) return;
-  keys.push_back(ss3_key(static_cast<char>(byte)));
+  sequence_key(ss3_key(static_cast<char>(byte)), keys);
   escape_.clear();
 }
 
 // What follows is dropped by feed_string, up to the string's end.
-void KeyDecoder::begin_string() {
+void KeyDecoder::begin_string(std::deque<Key>& keys) {
+  escape_alone(keys);  // a string is no key
   open_ = Open::kString;
   string_begun_ = false;
 }
@@ -387,6 +411,7 @@ void KeyDecoder::begin_string() {
 // ESC and a byte that begins no key sequence: two keys, or an Alt chord.
 void KeyDecoder::feed_escape_then_byte(unsigned char byte, std::deque<Key>& keys) {
   escape_.clear();
+  escape_alone(keys);
   if (!alt_chords_) {
     // The ESC key, then that byte on its own.
     keys.push_back(kEscape);

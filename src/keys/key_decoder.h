@@ -69,12 +69,17 @@ class KeyDecoder {
   void feed_mouse_report(unsigned char byte);
   void feed_csi(unsigned char byte, std::deque<Key>& keys);
   void feed_ss3(unsigned char byte, std::deque<Key>& keys);
-  void begin_string();
+  void begin_string(std::deque<Key>& keys);
   void feed_escape_then_byte(unsigned char byte, std::deque<Key>& keys);
   // The open bytes are a whole sequence added for the terminal (its key is
   // appended) or the beginning of one, which waits for the rest.
   bool took_added_sequence(std::deque<Key>& keys);
   bool is_prefix_of_sequence(std::string_view bytes) const;
+  // The key a whole sequence gave: after an ESC of its own, the two are one
+  // chord of Alt with that key.
+  void sequence_key(Key key, std::deque<Key>& keys);
+  // The ESC before the open sequence, when it turns out to stand alone.
+  void escape_alone(std::deque<Key>& keys);
 
   void start_character(unsigned char lead);
   void end_character();
@@ -86,6 +91,9 @@ class KeyDecoder {
   bool alt_chords_ = false;
   std::vector<std::pair<std::string, Key>> sequences_;
   std::string escape_;  // ESC and what followed it, while a sequence is open
+  // An ESC came right before the open sequence's own: Alt with the key the
+  // sequence gives, as a terminal sends Alt-Left (ESC ESC [ D), or ESC alone.
+  bool escape_before_ = false;
   Open open_ = Open::kSequence;
   bool string_begun_ = false;  // a byte of the string came after its introducer
   char32_t utf8_character_ = 0;

@@ -15,4 +15,11 @@ std::string write_whole(std::FILE* out, std::string_view text, const char* name)
   return std::string("writing ") + name + ": " + std::strerror(errno);
 }
 
+void say(std::string_view message) {
+  std::string line = "veltrano: ";
+  line += message;
+  line += '\n';
+  write_whole(stderr, line, "standard error");
+}
+
 }  // namespace veltrano

@@ -57,7 +57,10 @@ KeyDecoder RealTerminal::key_decoder() const {
 }
 
 void RealTerminal::take_size() {
-  if (const std::optional<TerminalIo::Size> size = io_.size()) {
+  // A side of 0 is a size the terminal does not know (a serial line, a pty
+  // whose size was never set), not a terminal too small.
+  if (const std::optional<TerminalIo::Size> size = io_.size();
+      size && size->rows > 0 && size->columns > 0) {
     painter_.set_size(size->rows, size->columns);
     return;
   }

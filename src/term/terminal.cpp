@@ -2,6 +2,10 @@
 
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 
@@ -26,27 +30,46 @@ constexpr size_t kLongestLibraryErrorShown = 200;
 // How long the normal way out waits for a terminal that does not take its bytes.
 constexpr int kRestoreWaitMs = 1000;
 
+#ifdef TIOCGDEV
+// A pseudo-terminal of a devpts instance: each container may mount its own,
+// whose terminals are numbered afresh.
+bool on_devpts(int fd) {
+  struct statfs file_system {};
+  return ::fstatfs(fd, &file_system) == 0 && file_system.f_type == DEVPTS_SUPER_MAGIC;
+}
+#endif
+
 // Whether the terminals on `a` and `b` are one, whatever names they were opened
 // by: /dev/tty has a device number of its own but stands for the controlling
-// terminal. Linux tells the device behind any terminal (TIOCGDEV); elsewhere
+// terminal. Linux tells the device behind any terminal (TIOCGDEV), whose
+// number is a pseudo-terminal's only within its devpts instance; elsewhere
 // /dev/tty is known by its device number and taken for the terminal whose
 // session is this process's.
 bool same_terminal(int a, int b) {
-#ifdef TIOCGDEV
-  unsigned int device_a = 0;
-  unsigned int device_b = 0;
-  if (::ioctl(a, TIOCGDEV, &device_a) == 0 && ::ioctl(b, TIOCGDEV, &device_b) == 0)
-    return device_a == device_b;
-#endif
   struct stat stat_a {};
   struct stat stat_b {};
   if (::fstat(a, &stat_a) != 0 || ::fstat(b, &stat_b) != 0) return true;  // left to the reads
-  if (stat_a.st_rdev == stat_b.st_rdev) return true;
   struct stat dev_tty {};
-  if (::stat("/dev/tty", &dev_tty) != 0) return false;
-  const auto controlling = [&dev_tty](int fd, const struct stat& fd_stat) {
-    return fd_stat.st_rdev == dev_tty.st_rdev || ::tcgetsid(fd) == ::getsid(0);
+  const bool has_dev_tty = ::stat("/dev/tty", &dev_tty) == 0;
+  const auto is_dev_tty = [&](const struct stat& fd_stat) {
+    return has_dev_tty && fd_stat.st_rdev == dev_tty.st_rdev;
   };
+  const auto controlling = [&](int fd, const struct stat& fd_stat) {
+    return is_dev_tty(fd_stat) || ::tcgetsid(fd) == ::getsid(0);
+  };
+#ifdef TIOCGDEV
+  unsigned int device_a = 0;
+  unsigned int device_b = 0;
+  if (::ioctl(a, TIOCGDEV, &device_a) == 0 && ::ioctl(b, TIOCGDEV, &device_b) == 0) {
+    if (device_a != device_b) return false;
+    // /dev/tty is the terminal of no instance: the other must be the controlling one.
+    if (is_dev_tty(stat_a) || is_dev_tty(stat_b))
+      return controlling(a, stat_a) && controlling(b, stat_b);
+    return !on_devpts(a) || !on_devpts(b) || stat_a.st_dev == stat_b.st_dev;
+  }
+#endif
+  if (stat_a.st_rdev == stat_b.st_rdev) return true;
+  if (!has_dev_tty) return false;
   return controlling(a, stat_a) && controlling(b, stat_b);
 }
 

@@ -30,8 +30,7 @@ class SystemTerminalIo final : public TerminalIo {
   TerminalEvents take_events() override { return take_terminal_events(); }
   std::optional<Size> size() override {
     winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
-      return std::nullopt;
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return std::nullopt;
     return Size{size.ws_row, size.ws_col};
   }
   bool write(std::string_view bytes) override { return write_all(STDOUT_FILENO, bytes); }

@@ -43,7 +43,8 @@ class TerminalIo {
   virtual void end_waiting() = 0;
   virtual bool events_pending() = 0;
   virtual TerminalEvents take_events() = 0;
-  // The window's size (TIOCGWINSZ), when the terminal tells it.
+  // The window's size (TIOCGWINSZ) as the terminal tells it (0 for a side it
+  // does not know), when it does.
   virtual std::optional<Size> size() = 0;
   // write_all() to the terminal: false once it is gone.
   virtual bool write(std::string_view bytes) = 0;

@@ -264,8 +264,13 @@ void prepare_terminal_restore(const TerminalModes& terminal_modes, int fd, std::
 
 TypedAhead take_terminal() {
   // Started in the background: stopped until brought to the foreground, as
-  // setting the terminal's modes from there would stop it.
-  if (in_background() && !ignored(SIGTTOU) && stop_as(SIGTTOU)) taken_again = 1;
+  // setting the terminal's modes from there would stop it; where SIGTTOU is
+  // ignored, as the first read from there would (SIGTTIN), before anything
+  // is drawn on a screen that is not the program's.
+  if (in_background()) {
+    const int stop_signal = ignored(SIGTTOU) ? SIGTTIN : SIGTTOU;
+    if (!ignored(stop_signal) && stop_as(stop_signal)) taken_again = 1;
+  }
   taken = 0;
   // A signal now waits until the program's modes are set: its handler would
   // leave the modes between.

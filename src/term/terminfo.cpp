@@ -11,6 +11,7 @@
 #include <sys/prctl.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -100,16 +101,22 @@ namespace {
 // ignored), so that the reader is killed and reaped before they take effect.
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 volatile sig_atomic_t caught_signal = 0;  // the ending signal that came while waiting, or 0
+// The program was continued while it waited: it may have been stopped for a
+// while, which is not the reader's time.
+volatile sig_atomic_t continued = 0;
 
 extern "C" void catch_ending_signal(int signal_number) { caught_signal = signal_number; }
+extern "C" void catch_continue(int) { continued = 1; }
 
 class HeldSignals {
  public:
   HeldSignals() {
     caught_signal = 0;
+    continued = 0;
     sigset_t held;
     sigemptyset(&held);
     for (const int signal_number : kEndingSignals) sigaddset(&held, signal_number);
+    sigaddset(&held, SIGCONT);  // it continues the program all the same: only its handler waits
     ::sigprocmask(SIG_BLOCK, &held, &mask_);
     struct sigaction caught {};
     caught.sa_handler = catch_ending_signal;
@@ -118,6 +125,8 @@ class HeldSignals {
       ::sigaction(kEndingSignals[i], nullptr, &actions_[i]);
       if (actions_[i].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[i], &caught, nullptr);
     }
+    caught.sa_handler = catch_continue;
+    ::sigaction(SIGCONT, &caught, &continue_action_);
   }
   // Here, an ending signal that came ends the program now, as it would have.
   ~HeldSignals() {
@@ -132,6 +141,7 @@ class HeldSignals {
   void give_back() const {
     for (size_t i = 0; i < std::size(kEndingSignals); ++i)
       ::sigaction(kEndingSignals[i], &actions_[i], nullptr);
+    ::sigaction(SIGCONT, &continue_action_, nullptr);
   }
   void give_back_in_child() const {
     give_back();
@@ -143,32 +153,47 @@ class HeldSignals {
  private:
   sigset_t mask_;
   struct sigaction actions_[std::size(kEndingSignals)];
+  struct sigaction continue_action_;
 };
 
-// How the program waits for its reader's reply: until a deadline, the ending
-// signals let in meanwhile.
+// The longest single wait for the reply. A stop of the program (Ctrl-Z, or
+// SIGSTOP from outside) that comes during one costs the reader at most this
+// much of its time; waking ten times a second costs nothing.
+constexpr std::chrono::milliseconds kLongestReplyWait{100};
+
+// How the program waits for its reader's reply: for as long as the reader may
+// take, counting only the time the program waits (not the time it is
+// stopped), the ending signals let in meanwhile.
 struct ReplyWait {
-  std::chrono::steady_clock::time_point deadline;
+  std::chrono::nanoseconds left;  // of the reader's time
   const sigset_t* mask;
   bool too_slow = false;
 
   // Whether `fd` can be read (or has ended); false when the time ran out or
   // an ending signal came.
   bool readable(int fd) {
+    using Clock = std::chrono::steady_clock;
     for (;;) {
       if (caught_signal != 0) return false;
-      const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) {
+      // Out of time, a reply already there is still taken.
+      const std::chrono::nanoseconds wait =
+          std::max(std::chrono::nanoseconds(0), std::min<std::chrono::nanoseconds>(
+                                                    left, kLongestReplyWait));
+      const timespec time{static_cast<time_t>(wait.count() / 1'000'000'000),
+                          static_cast<long>(wait.count() % 1'000'000'000)};
+      pollfd p{fd, POLLIN, 0};
+      continued = 0;
+      const Clock::time_point before = Clock::now();
+      const int ready = ::ppoll(&p, 1, &time, mask);
+      // Stopped during the wait, the program counts no more than the wait itself.
+      const Clock::duration waited = Clock::now() - before;
+      left -= continued ? std::min<Clock::duration>(waited, wait) : waited;
+      if (ready > 0) return true;
+      if (ready < 0 && errno != EINTR) return false;
+      if (wait.count() == 0 && ready == 0) {
         too_slow = true;
         return false;
       }
-      const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000),
-                          static_cast<long>(left.count() % 1'000'000'000)};
-      pollfd p{fd, POLLIN, 0};
-      const int ready = ::ppoll(&p, 1, &wait, mask);
-      if (ready > 0) return true;
-      if (ready < 0 && errno != EINTR) return false;
     }
   }
 };
@@ -367,7 +392,7 @@ TerminfoResult read_terminfo(int fd, std::span<const FillIn> fill_ins, std::stri
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return read_entry(fd, why);
   std::optional<TerminfoResult> result;
-  ReplyWait wait{std::chrono::steady_clock::now() + limit, nullptr};
+  ReplyWait wait{limit, nullptr};
   bool no_child = false;
   {
     const HeldSignals held;

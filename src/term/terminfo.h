@@ -79,10 +79,11 @@ struct FillIn {
   int seconds = 1;
 };
 
-// How long the entry's reader may take. Reading takes milliseconds (tens in a
-// sanitizer build); one held up for seconds is stuck (an entry that is a FIFO,
-// a library that loops or stops itself), and the user must not be left with a
-// program that seems to hang.
+// How long the entry's reader may take, counted while the program waits for
+// it (a stop of the program spends none of it). Reading takes milliseconds
+// (tens in a sanitizer build); one held up for seconds is stuck (an entry that
+// is a FIFO, a library that loops or stops itself), and the user must not be
+// left with a program that seems to hang.
 inline constexpr std::chrono::milliseconds kTerminfoReadLimit{2000};
 
 enum class TerminfoResult { kRead, kNoLibrary, kNoEntry, kTooSlow };

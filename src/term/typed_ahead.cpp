@@ -1,7 +1,5 @@
 #include "term/typed_ahead.h"
 
-#include <algorithm>
-
 #include "keys/key.h"
 
 namespace veltrano {
@@ -18,13 +16,19 @@ termios TypedAhead::stops_translating(const termios& user) {
 }
 
 TypedAhead::TypedAhead(const termios& user, size_t waiting)
-    : left_(translates(user) ? waiting : 0) {}
+    : left_(translates(user) ? waiting : 0), lines_((user.c_lflag & ICANON) != 0) {}
 
 void TypedAhead::restore(std::span<char> bytes) {
-  const size_t read_by_user = std::min(left_, bytes.size());
-  std::replace(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(read_by_user),
-               static_cast<char>(kCtrlJ), static_cast<char>(kEnter));
-  left_ -= read_by_user;
+  for (char& byte : bytes) {
+    if (left_ == 0) return;
+    // Linux counts a line's bytes without the NUL its Ctrl-D left; a NUL
+    // typed (Ctrl-Space) looks the same, and then one byte more is taken for
+    // the user's: only a Ctrl-J typed right after the keys typed ahead would
+    // tell.
+    if (byte == '\0' && lines_) continue;
+    if (byte == static_cast<char>(kCtrlJ)) byte = static_cast<char>(kEnter);
+    --left_;
+  }
 }
 
 }  // namespace veltrano

@@ -33,6 +33,9 @@ class TypedAhead {
 
  private:
   size_t left_ = 0;  // of the bytes to come, how many the user's modes read
+  // Lines were whole lines (ICANON): a Ctrl-D that ended one left a NUL, which
+  // the count leaves out.
+  bool lines_ = false;
 };
 
 }  // namespace veltrano
