@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "support/system_call_of.h"
+
 namespace veltrano {
 namespace {
 
@@ -95,7 +97,7 @@ void wait_until_in(pid_t pid, int call) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   for (int now = -1; now != call && std::chrono::steady_clock::now() < deadline;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::ifstream("/proc/" + std::to_string(pid) + "/syscall") >> now;
+    now = testing::system_call_of(pid);
   }
 }
 

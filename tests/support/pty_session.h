@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+#include "support/system_call_of.h"
+
 namespace veltrano::testing {
 
 class PtySession {
@@ -153,12 +155,7 @@ class PtySession {
            now.c_lflag == modes_before_.c_lflag;
   }
   // The system call the program is blocked in (1: write), or -1.
-  int blocked_in() const {
-    std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
-    int number = -1;
-    syscall >> number;
-    return number;
-  }
+  int blocked_in() const { return system_call_of(pid_); }
 
  private:
   // In the job's parent, as a shell: the terminal back, then the test's word.
