@@ -285,6 +285,11 @@ TEST(LogExports, Utf16WithAByteOrderMark) {
       "it as UTF-8, or as UTF-16 with its mark\n";
   expect_answers_as_written({little.substr(2), "", refusal, ""}, {}, little.substr(2));
   expect_answers_as_written({big.substr(2), "", refusal, ""}, {}, big.substr(2));
+  // Saved by a spreadsheet set to a decimal-comma language: tabs keep its commas apart.
+  std::string comma = "\xFF\xFE";
+  for (const char c : std::string("Lap\tLap time\r\n1\t45,3\r\n2\t1:05,3\r\n"))
+    comma += std::string{c, '\0'};
+  expect_answers_as_written({comma, row(45.3f, "1") + row(65.3f, "2"), "", kLapHeader}, {}, comma);
   // A field of another script is text as any other: refused and shown as its UTF-8 bytes.
   std::string odd = "\xFF\xFE";
   for (const char c : std::string("Time\r\n45\r\n")) odd += std::string{c, '\0'};

@@ -71,6 +71,7 @@ TEST(LapTimeLog, FieldsAndSeparators) {
       {"lap time;s\n45.3;1\n", row(45.3f), ""},  // a point is still a point
       {"lap time,s\n45,3\n", row(45), ""},       // never a decimal comma otherwise
       {"time\tsector\n45\t1,5\n46\t2\n", row(45) + row(46), ""},
+      {"time\tsector\n45,3\t1,5\n46.5\t2\n", row(45.3f) + row(46.5f), ""},  // tabs: a comma too
       {"time  sector\n  45   1\n46\t2\n", row(45) + row(46), ""},  // runs of blanks and tabs
       {"\"lap time\" sector\n45 1\n", row(45), ""},
       {"lap time\n45.3\n1:05.3\n", row(45.3f) + row(65.3f), ""},  // one name with a blank
@@ -366,7 +367,8 @@ TEST(LapTimeLogProperty, TheHelpersSecondsAreTheCsvs) {
 }
 
 TEST(LapTimeLogProperty, EveryRowIsTheValueAnswerForTheSameLap) {
-  const Shape shapes[] = {{",", false}, {";", true}, {"\t", false}, {"  ", false}, {";", false}};
+  const Shape shapes[] = {{",", false},  {";", true},  {"\t", false},
+                          {"  ", false}, {";", false}, {"\t", true}};
   std::mt19937 random(27);
   int rows_checked = 0;
   for (int log_number = 0; log_number < 200; ++log_number) {

@@ -180,7 +180,7 @@ bool LapTimeLog::read_columns(uint64_t line_number, std::string_view text, std::
     write_header(rows);
     return false;
   }
-  const bool header = is_header(fields_, separator_ == Separator::kSemicolon);
+  const bool header = is_header(fields_, takes_decimal_comma(separator_));
   if (header && !format_.separator && separator_ == Separator::kBlanks) {
     blank_header_ = HeldRecord{std::string(text), line_number};
     return false;
@@ -276,7 +276,7 @@ void LapTimeLog::answer_lap(uint64_t line_number, std::string_view field, const 
   // A group's summary is there from its first line, laps answered or not.
   LapSummary* summary = output_ == kSummary ? &summary_of(group) : nullptr;
   const ValueReading lap_time =
-      read_log_lap_time(field, separator_ == Separator::kSemicolon, milliseconds_);
+      read_log_lap_time(field, takes_decimal_comma(separator_), milliseconds_);
   if (!lap_time.accepted()) {
     refuse(line_number, field, value_status_text(lap_time.status), refusals);
     return;

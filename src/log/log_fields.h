@@ -12,10 +12,17 @@ namespace veltrano {
 enum class Separator {
   kNone,  // one field a line: nothing in the first line separates
   kTab,
-  kSemicolon,  // and a decimal comma in lap times
+  kSemicolon,
   kComma,
   kBlanks,  // runs of blanks and tabs
 };
+
+// Whether a "," in a lap time is its decimal point: where the separator is
+// ";" or a tab, as a decimal-comma spreadsheet writes its text (a comma
+// there can be nothing else); where "," separates, it is never one.
+constexpr bool takes_decimal_comma(Separator separator) {
+  return separator == Separator::kSemicolon || separator == Separator::kTab;
+}
 
 // The separator a log's first line shows: tab, ";", ",", blanks, the first of
 // them that stands outside quotes, or kNone.
