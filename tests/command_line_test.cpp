@@ -363,6 +363,7 @@ TEST(CommandLine, UsageSaysWhatUsersLookFor) {
   const std::string usage = read({"-h"}).text;
   for (const char* part : {"kart racers",
                            "keys",
+                           "ESC quits",
                            "standard input is not a terminal",
                            "printf 'i\\r3.75\\r260\\r6' | veltrano",
                            "man veltrano",
