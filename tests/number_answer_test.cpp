@@ -164,10 +164,13 @@ TEST(NumberAnswer, DecimalsAsTheCLibraryReadsThem) {
   std::mt19937_64 random(37);
   for (int n = 0; n < 40'000; ++n) {
     const int digits = 1 + static_cast<int>(random() % 19);
-    const int point = static_cast<int>(random() % static_cast<uint64_t>(digits + 1));
+    // Every fourth without a point: digits alone, as a log's minutes are.
+    const int point =
+        n % 4 == 0 ? -1 : static_cast<int>(random() % static_cast<uint64_t>(digits + 1));
     std::string text(n % 5 == 0 ? "-" : "");
     for (int d = 0; d <= digits; ++d)
-      text.push_back(d == point ? '.' : static_cast<char>('0' + random() % 10));
+      if (d != digits || point >= 0)
+        text.push_back(d == point ? '.' : static_cast<char>('0' + random() % 10));
     if (n % 3 == 0) text.append("E").append(std::to_string(static_cast<int>(random() % 61) - 30));
     const double read = std::strtod(text.c_str(), nullptr);
     if (!(std::fabs(read) < 0x1.ffffffp127)) continue;  // overflows: told apart elsewhere

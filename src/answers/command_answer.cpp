@@ -7,6 +7,7 @@
 #include "calc/lap_table.h"
 #include "calc/missing_value.h"
 #include "numbers/blanks.h"
+#include "numbers/float_bits.h"
 #include "numbers/joined.h"
 #include "numbers/mask.h"
 #include "numbers/spreadsheet_number.h"
@@ -42,11 +43,43 @@ std::string csv_value_header(int16_t unit_system) {
          unit_word(masks.length) + ")\n";
 }
 
+namespace {
+
+// A log's rows give the same length (or speed) on every line: the text of the
+// one before is kept, by the value's bits and its field.
+struct KeptNumber {
+  uint32_t bits = 0;
+  const MaskField* field = nullptr;
+  std::string text;
+};
+
+void append_kept(std::string& out, float value, const MaskField& field, KeptNumber& kept) {
+  if (kept.field != &field || kept.bits != bits_of(value)) {
+    kept.text.clear();
+    append_spreadsheet_number(kept.text, value, field);
+    kept.field = &field;
+    kept.bits = bits_of(value);
+  }
+  out += kept.text;
+}
+
+}  // namespace
+
 std::string csv_value_row(const CalculatorState& state) {
+  std::string row;
+  append_csv_value_row(row, state);
+  return row;
+}
+
+void append_csv_value_row(std::string& out, const CalculatorState& state) {
+  static KeptNumber speed, length;
   const PanelMasks& masks = *panel_masks(state.unit_system);
-  return joined({spreadsheet_number(state.lap_time), ",",
-                 spreadsheet_number(state.average_speed, masks.speed.fields().front()), ",",
-                 spreadsheet_number(state.track_length, masks.length.fields().front()), "\n"});
+  append_spreadsheet_number(out, state.lap_time);
+  out += ',';
+  append_kept(out, state.average_speed, masks.speed.fields().front(), speed);
+  out += ',';
+  append_kept(out, state.track_length, masks.length.fields().front(), length);
+  out += '\n';
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "calc/lap_time_reading.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "numbers/blanks.h"
@@ -26,6 +27,23 @@ ValueStatus value_status(NumberStatus status) {
       break;
   }
   return ValueStatus::kNotANumber;
+}
+
+// minutes x 60 + seconds, rounded once: `seconds` from 0 to 60.
+float minutes_and_seconds(float minutes, float seconds) {
+#if FLT_EVAL_METHOD == 0
+  // The usual lap: whole minutes below 2^24 (their product with 60 exact as a
+  // double) and a sum that the double holds exactly (the second operand is
+  // no larger than the first, so the sum less the first is exact, and equals
+  // the second only when the sum is). The exact sum rounded once to a single
+  // is what the exact arithmetic gives; zeros are left to it, for their signs.
+  if (minutes < 16777216.0f && (minutes != 0.0f || seconds != 0.0f)) {
+    const double whole = static_cast<double>(minutes) * 60.0;
+    const double sum = whole + static_cast<double>(seconds);
+    if (sum - whole == static_cast<double>(seconds)) return static_cast<float>(sum);
+  }
+#endif
+  return store(L{minutes} * 60.0f + L{seconds});
 }
 
 }  // namespace
@@ -85,7 +103,7 @@ ValueReading lap_time_of(float minutes, float seconds, std::string_view seconds_
       seconds < 60.0f || (seconds == 60.0f && written_below(seconds_text, 60));
   if (!(seconds >= 0.0f && under_a_minute)) return {ValueStatus::kSecondsOutOfRange, 0.0f};
 
-  const float time = store(L{minutes} * 60.0f + L{seconds});
+  const float time = minutes_and_seconds(minutes, seconds);
   if (!std::isfinite(time)) return {ValueStatus::kOverflow, 0.0f};
   // "-0:00" reads 0, as "-0" does.
   return {ValueStatus::kAccepted, negative && time != 0.0f ? -time : time};

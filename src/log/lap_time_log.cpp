@@ -155,7 +155,7 @@ void LapTimeLog::answer_lap(const LogLine& line, std::string& rows, std::string&
     return;
   }
   if (lap) rows += *lap + ",";
-  rows += csv_value_row(state);
+  append_csv_value_row(rows, state);
 }
 
 void LapTimeLog::refuse(const LogLine& line, std::string_view text, std::string_view problem,

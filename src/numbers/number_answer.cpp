@@ -180,6 +180,8 @@ struct MarkFits {
   bool currency;      // @
 };
 
+bool is_type_mark(char c) { return c == '!' || c == '#' || c == '%' || c == '&' || c == '@'; }
+
 // Takes a type mark standing right at the reading position, if there is one.
 NumberAnswer with_type_mark(Reader& in, float value, const MarkFits& fits) {
   bool fit = true;
@@ -211,6 +213,8 @@ NumberAnswer decimal_answer(Reader& in) {
   const std::optional<float> value = decimal_value(d);
   if (!value) return {Status::kOverflow, 0.0f};
 
+  // Which marks fit is asked only of a number that has one.
+  if (!is_type_mark(in.peek())) return {Status::kAccepted, *value};
   const bool whole = nothing_before_mark || (d.any_digit && !d.point && !d.exponent_letter);
   // Currency: four decimals, +-922337203685477.5807 (a 64-bit count of 1/10000).
   bool currency = !d.exponent_letter && d.digits_after_point <= 4;
@@ -278,6 +282,17 @@ std::string_view number_status_text(NumberStatus status) {
 }
 
 NumberAnswer convert_number(std::string_view answer) {
+  // Up to seven digits alone (a log's minutes, a lap number): the whole
+  // number they write, exact as a single, as the reading below gives it.
+  if (!answer.empty() && answer.size() <= 7) {
+    uint32_t whole = 0;
+    bool digits = true;
+    for (const char c : answer) {
+      digits = digits && is_digit(c);
+      whole = whole * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (digits) return {Status::kAccepted, static_cast<float>(whole)};
+  }
   Reader in(answer);
   in.skip_blanks();
   NumberAnswer result = in.peek() == '&' ? based_answer(in) : decimal_answer(in);
