@@ -86,9 +86,8 @@ int main(int argc, char** argv) {
       "| start and exit headless, a clean end (i Enter ESC) / /bin/true, in turns on one "
       "processor (least; median of %d) | %s |\n",
       kRounds, ratios(clean).c_str());
-  std::printf(
-      "| start and exit headless, empty input (status 3) / /bin/true, the same | %s |\n",
-      ratios(ended).c_str());
+  std::printf("| start and exit headless, empty input (status 3) / /bin/true, the same | %s |\n",
+              ratios(ended).c_str());
   const auto per_key = [&](const Run& r, const std::string& k) {
     return (r.cpu_seconds - empty.cpu_seconds) /
            static_cast<double>(veltrano::bench::split_keys(k).size()) * 1e6;

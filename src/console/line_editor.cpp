@@ -14,10 +14,22 @@ bool is_word_character(char c) {
 
 // These Ctrl-letters type their glyphs.
 bool is_typed_control(Key key) {
-  constexpr Key kTypedControls[] = {kCtrlA, kCtrlD, kCtrlO, kCtrlP, kCtrlQ, kCtrlS,
-                                    kCtrlV, kCtrlW, kCtrlX, kCtrlY, kCtrlZ};
-  return std::find(std::begin(kTypedControls), std::end(kTypedControls), key) !=
-         std::end(kTypedControls);
+  switch (key) {
+    case kCtrlA:
+    case kCtrlD:
+    case kCtrlO:
+    case kCtrlP:
+    case kCtrlQ:
+    case kCtrlS:
+    case kCtrlV:
+    case kCtrlW:
+    case kCtrlX:
+    case kCtrlY:
+    case kCtrlZ:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Typed characters go into the answer; every other key edits it.
