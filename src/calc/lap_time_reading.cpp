@@ -29,6 +29,13 @@ ValueStatus value_status(NumberStatus status) {
   return ValueStatus::kNotANumber;
 }
 
+// Whether `minutes`, 0 or more, is whole: a single below 2^24 is whole when its
+// floor, which is exact, is itself; from there on every single is.
+bool is_whole(float minutes) {
+  if (minutes < 16777216.0f) return std::floor(minutes) == minutes;
+  return floor_of(L{minutes}) == L{minutes};  // and infinity, as the exact arithmetic takes it
+}
+
 // minutes x 60 + seconds, rounded once: `seconds` from 0 to 60.
 float minutes_and_seconds(float minutes, float seconds) {
 #if FLT_EVAL_METHOD == 0
@@ -95,8 +102,7 @@ ValueReading read_lap_time(std::string_view text) {
 
 ValueReading lap_time_of(float minutes, float seconds, std::string_view seconds_text,
                          bool negative) {
-  if (!(minutes >= 0.0f) || floor_of(L{minutes}) != L{minutes})
-    return {ValueStatus::kMinutesNotWhole, 0.0f};
+  if (!(minutes >= 0.0f) || !is_whole(minutes)) return {ValueStatus::kMinutesNotWhole, 0.0f};
   // Seconds written below 60 that reach it only when stored (59.999999999) carry
   // into the next minute, as the lap time text carries seconds that round to 60.
   const bool under_a_minute =

@@ -103,9 +103,9 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
-// The digits of `value`, below 10^16, into `out`, `count` of them, leading
-// zeros too: two at a time.
-void write_digits(uint64_t value, int count, char* out) {
+// The digits of `value`, below 10^8, into `out`, `count` of them (at most 8),
+// leading zeros too: two at a time.
+void write_digits(uint32_t value, int count, char* out) {
   int i = count;
   for (; i >= 2; i -= 2) {
     const size_t pair = static_cast<size_t>(value % 100) * 2;
@@ -114,6 +114,15 @@ void write_digits(uint64_t value, int count, char* out) {
     value /= 100;
   }
   if (i == 1) out[0] = static_cast<char>('0' + value % 10);
+}
+
+// The same of a value below 10^16, up to 16 digits: in two halves of eight,
+// each worked in 32 bits.
+void write_digits(uint64_t value, int count, char* out) {
+  constexpr uint64_t kHalf = 100'000'000;
+  if (count <= 8) return write_digits(static_cast<uint32_t>(value), count, out);
+  write_digits(static_cast<uint32_t>(value / kHalf), count - 8, out);
+  write_digits(static_cast<uint32_t>(value % kHalf), 8, out + count - 8);
 }
 
 // `whole` x 10^-places: the same digits as the long way below, rounded alike.
