@@ -68,10 +68,10 @@ class ExactWhole {
   int count_;
 };
 
-// Most singles a racer types or the program works out (2^-40 and up, below
-// 2^127) are a whole number below 2^128 times 10^-k: their significand times
-// 5^k, or shifted left. Their sixteen digits come from that one number: a
-// division by a power of ten, not a long number written out in full.
+// Every single from 2^-17 up (a last bit of 2^-40 or more) is a whole number
+// below 2^128 times 10^-k: its significand times 5^k, or shifted left. Its
+// sixteen digits come from that one number, by a division by a power of ten,
+// not from a long number written out in full.
 constexpr int kMostFivesInOne = 40;        // 2^24 x 5^40 < 2^117
 constexpr int kMostShiftInOne = 128 - 24;  // below 2^24 x 2^104 = 2^128: every single from 1 up
 __extension__ typedef unsigned __int128 Whole128;
