@@ -46,19 +46,21 @@ std::string csv_value_header(int16_t unit_system) {
 namespace {
 
 // A log's rows give the same length (or speed) on every line: the text of the
-// one before is kept, by the value's bits and its field.
+// one before is kept, by the value's bits and what of the field it depends on.
 struct KeptNumber {
+  bool made = false;
   uint32_t bits = 0;
-  const MaskField* field = nullptr;
+  int decimals = 0;
+  bool has_point = false;
   std::string text;
 };
 
 void append_kept(std::string& out, float value, const MaskField& field, KeptNumber& kept) {
-  if (kept.field != &field || kept.bits != bits_of(value)) {
+  if (!kept.made || kept.bits != bits_of(value) || kept.decimals != field.decimals ||
+      kept.has_point != field.has_point) {
     kept.text.clear();
     append_spreadsheet_number(kept.text, value, field);
-    kept.field = &field;
-    kept.bits = bits_of(value);
+    kept = {true, bits_of(value), field.decimals, field.has_point, std::move(kept.text)};
   }
   out += kept.text;
 }
