@@ -4,6 +4,7 @@
 // through a pipe. Time should grow with the log's length and memory not at
 // all.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@ struct Shape {
   const char* name;
   const char* separator;
   bool decimal_comma;
+  bool minutes = false;  // the lap time as m:ss.sss
 };
 
 constexpr Shape kShapes[] = {
@@ -38,6 +40,10 @@ constexpr Shape kShapes[] = {
     {"tab", "\t", false},
     {"blanks", "  ", false},
 };
+// The two held against an awk one-liner: seconds and commas, and a
+// spreadsheet's export in a decimal-comma language, m:ss,sss and semicolons.
+constexpr Shape kSeconds = kShapes[0];
+constexpr Shape kMinutes = {"semicolon, m:ss,sss", ";", true, true};
 
 // The log in a file, written in pieces so that the bench itself stays small:
 // lines in `shape`, or (without one) lines of `line_length` digits.
@@ -57,8 +63,14 @@ std::string write_log(size_t lines, const Shape* shape, size_t line_length = 0) 
       piece.append(line_length, '7');
     } else {
       char text[64];
-      std::snprintf(text, sizeof text, "%zu%s%.3f%s12.345\n", n + 1, shape->separator,
-                    seconds(random), shape->separator);
+      if (shape->minutes) {
+        const auto ms = static_cast<long>(seconds(random) * 1000.0 + 15000.0);  // 59 to 67 s
+        std::snprintf(text, sizeof text, "%zu%s%ld:%02ld.%03ld%s12.345\n", n + 1, shape->separator,
+                      ms / 60000, ms / 1000 % 60, ms % 1000, shape->separator);
+      } else {
+        std::snprintf(text, sizeof text, "%zu%s%.3f%s12.345\n", n + 1, shape->separator,
+                      seconds(random), shape->separator);
+      }
       if (shape->decimal_comma) std::replace(text, text + sizeof text, '.', ',');
       piece += text;
     }
@@ -156,6 +168,71 @@ std::string joined(const std::vector<double>& figures, const char* format) {
   return text;
 }
 
+// CPU of one run of `program` with `arguments`, its output thrown away.
+double cpu_of(const char* program, const std::vector<const char*>& arguments) {
+  return veltrano::bench::run_with_input(program, STDIN_FILENO, arguments, true).cpu_seconds;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The log as CSV beside what mawk's one-liner takes for the same rows (the lap,
+// the lap time in seconds, the speed for 0.75 miles, the length), for a log of
+// seconds and one of m:ss,sss: each run in turns, on one processor, a few
+// rounds; CPU per line less an empty log's, the least and the median.
+void against_awk(const char* program, size_t lines) {
+  const char* awk = "/usr/bin/mawk";
+  if (access(awk, X_OK) != 0) {
+    std::printf("| a timing log as CSV beside an awk one-liner | not measured: no %s |\n", awk);
+    return;
+  }
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
+  sched_setaffinity(0, sizeof one, &one);
+  const std::string seconds_log = write_log(lines, &kSeconds);
+  const std::string minutes_log = write_log(lines, &kMinutes);
+  const std::string empty_log = write_log(0, &kSeconds);
+  const char* seconds_only = "NR > 2 { printf \"%s,%s,%.2f,0.750\\n\", $1, $2, 2700 / $2 }";
+  const char* with_minutes =
+      "NR > 2 { split($2, t, \":\"); sub(\",\", \".\", t[2]); s = t[1] * 60 + t[2];"
+      " printf \"%s,%s,%.2f,0.750\\n\", $1, s, 2700 / s }";
+  const auto ours = [&](const std::string& log) {
+    return cpu_of(program, {"--length", "0.75", "--log", log.c_str(), "--csv"});
+  };
+  const auto theirs = [&](const char* separator, const char* script, const std::string& log) {
+    return cpu_of(awk, {"-F", separator, script, log.c_str()});
+  };
+  constexpr int kRounds = 5;
+  std::vector<double> a, b, c, d;  // per line, microseconds
+  const double n = static_cast<double>(lines);
+  for (int round = 0; round < kRounds; ++round) {
+    const double ours_empty = ours(empty_log);
+    const double awk_empty = theirs(",", seconds_only, empty_log);
+    a.push_back((ours(seconds_log) - ours_empty) / n * 1e6);
+    b.push_back((ours(minutes_log) - ours_empty) / n * 1e6);
+    c.push_back((theirs(",", seconds_only, seconds_log) - awk_empty) / n * 1e6);
+    d.push_back((theirs(";", with_minutes, minutes_log) - awk_empty) / n * 1e6);
+  }
+  for (const std::string& log : {seconds_log, minutes_log, empty_log}) unlink(log.c_str());
+  const auto least = [](const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+  };
+  std::printf(
+      "| a timing log as CSV, %s lines, CPU per line: seconds and commas / m:ss,sss and "
+      "semicolons / mawk's one-liner, seconds only / mawk's one-liner, m:ss (in turns on one "
+      "processor; least, median of %d) | %.3f / %.3f / %.3f / %.3f us; %.3f / %.3f / %.3f / %.3f "
+      "us |\n",
+      lines == 1'000'000 ? "1,000,000" : std::to_string(lines).c_str(), kRounds, least(a), least(b),
+      least(c), least(d), median(a), median(b), median(c), median(d));
+  std::printf(
+      "| the same, each log / mawk's one-liner, seconds only (least; median) | %.2fx / %.2fx; "
+      "%.2fx / %.2fx |\n",
+      least(a) / least(c), least(b) / least(c), median(a) / median(c), median(b) / median(c));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,5 +279,6 @@ int main(int argc, char** argv) {
       "| summary of a log through a pipe, 1 / 10,000,000 / 100,000,000 laps (8001 distinct "
       "times): peak memory; CPU per lap of the last two | %s MiB; %s us |\n",
       joined(summary_mib, "%.2f").c_str(), joined(summary_us, "%.3f").c_str());
+  against_awk(argv[1], 1'000'000);
   return ok ? 0 : 1;
 }

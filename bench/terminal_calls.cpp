@@ -102,7 +102,8 @@ double pty_cpu(const char* program, const std::string& keys) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  veltrano::bench::usage_unless(argc == 2, argv[0]);
+  veltrano::bench::usage_unless(argc == 2 || argc == 4, argv[0],
+                                "PATH-TO-VELTRANO [PATH-TO-ECHO-KEYS PATH-TO-CURSES-KEYS]");
   const char* program = argv[1];
   using veltrano::bench::split_keys;
   if (access("/usr/bin/strace", X_OK) == 0) {
@@ -185,5 +186,29 @@ int main(int argc, char** argv) {
       "| peak resident memory, terminal session (most of 5; median, least) | %.2f MiB (%.2f, %.2f) "
       "|\n",
       peaks.back() / 1024.0, peaks[2] / 1024.0, peaks.front() / 1024.0);
+  if (argc == 4) {
+    // The same for the echo program and a minimal curses program, a digit
+    // and Backspace typed into each.
+    std::string anchors;
+    for (const char* anchor : {argv[2], argv[3]}) {
+      std::vector<long> anchor_peaks;
+      for (int i = 0; i < 5; ++i) {
+        PtyProgram run({anchor}, "xterm-256color");
+        run.drain(400);
+        for (const char* k : {"1", "\x7f", "1", "\x7f"}) run.send(k, 30);
+        anchor_peaks.push_back(run.peak_kib());
+        run.send("\x1b", 100);
+        run.finish();
+      }
+      std::sort(anchor_peaks.begin(), anchor_peaks.end());
+      char part[64];
+      std::snprintf(part, sizeof part, "%s%.2f (%.2f)", anchors.empty() ? "" : " / ",
+                    anchor_peaks.back() / 1024.0, anchor_peaks[2] / 1024.0);
+      anchors += part;
+    }
+    std::printf(
+        "| the same, the echo program / a minimal curses program (most of 5; median) | %s MiB |\n",
+        anchors.c_str());
+  }
   return 0;
 }

@@ -183,9 +183,11 @@ void pin_to_this_processor() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  veltrano::bench::usage_unless(argc == 3, argv[0], "PATH-TO-VELTRANO PATH-TO-ECHO-KEYS");
+  veltrano::bench::usage_unless(argc == 3 || argc == 4, argv[0],
+                                "PATH-TO-VELTRANO PATH-TO-ECHO-KEYS [PATH-TO-CURSES-KEYS]");
   const char* program = argv[1];
   const char* echo = argv[2];
+  const char* curses = argc == 4 ? argv[3] : nullptr;
 
   // A paste of 10,000 keys at the menu: entries, calculations, tables, pages.
   const std::string paste = paste_of(10'000);
@@ -233,14 +235,21 @@ int main(int argc, char** argv) {
 
   // The same keys counted in instructions: the program's own work for a key,
   // which the CPU time above shows only through the machine's noise.
+  // Beside it the echo program and a minimal curses program, the same keys.
   if (access("/usr/bin/valgrind", X_OK) == 0) {
-    const long long typed = instructions_typing(program, digits);
-    const long long none = instructions_typing(program, {});
-    if (typed > 0 && none > 0)
-      std::printf(
-          "| instructions per key typed one at a time in a terminal (a digit, Backspace; "
-          "valgrind's callgrind) | %.0f |\n",
-          static_cast<double>(typed - none) / kDigits);
+    const auto per_key = [&](const char* typing) {
+      const long long typed = instructions_typing(typing, digits);
+      const long long none = instructions_typing(typing, {});
+      return typed > 0 && none > 0 ? std::to_string((typed - none + kDigits / 2) / kDigits)
+                                   : std::string("?");
+    };
+    std::string anchors = per_key(echo);
+    if (curses != nullptr) anchors += " / " + per_key(curses);
+    std::printf(
+        "| instructions per key typed one at a time in a terminal (a digit, Backspace; "
+        "valgrind's callgrind) / the echo program%s | %s / %s |\n",
+        curses != nullptr ? " / a minimal curses program" : "", per_key(program).c_str(),
+        anchors.c_str());
   }
   return 0;
 }

@@ -65,7 +65,11 @@ bool utf8_locale() {
   if (const std::optional<bool> named = veltrano::utf8_by_name(name)) return *named;
   const locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t{});
   if (locale == locale_t{}) return false;  // not installed: the C locale
-  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+  // Asked as the thread's locale: a static C library's nl_langinfo_l says
+  // ASCII for any locale object.
+  const locale_t before = uselocale(locale);
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  uselocale(before);
   freelocale(locale);
   return utf8;
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace veltrano {
@@ -37,6 +40,29 @@ TEST(SixteenDigits, ExactValueOfTheSingle) {
     EXPECT_EQ(std::string(d.digits), c.digits) << c.value;
     EXPECT_EQ(d.count, static_cast<int>(std::string(c.digits).size())) << c.value;
     EXPECT_EQ(d.exponent, c.exponent) << c.value;
+  }
+}
+
+// Every exponent, with fractions at random, against the C library's sixteen
+// significant digits of the same exact value (a single is exact as a double;
+// ties to even there too).
+TEST(SixteenDigits, AsTheCLibraryRoundsTheExactValue) {
+  std::mt19937 random(16);
+  for (uint32_t exponent = 0; exponent < 255; ++exponent) {
+    for (int n = 0; n < 300; ++n) {
+      const uint32_t fraction = n == 0   ? 0
+                                : n == 1 ? 0x7fffffu
+                                         : static_cast<uint32_t>(random()) & 0x7fffffu;
+      const float value = std::bit_cast<float>(exponent << 23 | fraction);
+      if (value == 0.0f) continue;
+      char text[32];
+      std::snprintf(text, sizeof text, "%.15e", static_cast<double>(value));
+      std::string digits = std::string(1, text[0]) + std::string(text + 2, 15);
+      while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+      const DecimalDigits d = sixteen_digits(value);
+      ASSERT_EQ(std::string(d.digits), digits) << text;
+      ASSERT_EQ(d.exponent, std::atoi(text + 18) + 1) << text;
+    }
   }
 }
 

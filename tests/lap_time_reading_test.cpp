@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -106,6 +108,31 @@ TEST(CommandValue, LapTimesInMinutesAndSecondsAsTheScreenShowsThem) {
   }
   // 1:05.3 is the single a typed 65.3 gives.
   EXPECT_EQ(read_lap_time("1:05.3").value, read_value("65.3").value);
+}
+
+// Minutes and seconds of every size, each time the exact arithmetic's sum,
+// rounded once: the usual laps worked out the short way must agree with it.
+TEST(CommandValue, MinutesAndSecondsAddUpExactly) {
+  std::mt19937 random(60);
+  for (int n = 0; n < 50'000; ++n) {
+    const float minutes = static_cast<float>(n % 3 == 0 ? random() % 60 : random() % (1u << 25));
+    uint32_t bits = static_cast<uint32_t>(random());
+    // Seconds from the smallest singles up to 60, the most below 60 often.
+    bits = (bits & 0x007fffffu) |
+           (static_cast<uint32_t>(n % 2 ? 127 + random() % 6 : random() % 133) << 23);
+    float seconds;
+    std::memcpy(&seconds, &bits, sizeof seconds);
+    if (!(seconds < 60.0f)) seconds = 0.0f;
+    // Nine digits give the single back, and whole minutes below 2^25 are written exactly.
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f:%.9g", static_cast<double>(minutes),
+                  static_cast<double>(seconds));
+    ASSERT_EQ(read_value(std::strchr(text, ':') + 1).value, seconds) << text;
+    const ValueReading time = read_lap_time(text);
+    ASSERT_TRUE(time.accepted()) << text;
+    const float exact = store(Intermediate{minutes} * 60.0f + Intermediate{seconds});
+    ASSERT_EQ(time.value, exact) << text;
+  }
 }
 
 TEST(CommandValue, LapTimesThatAreNone) {

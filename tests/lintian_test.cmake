@@ -22,6 +22,11 @@ file(READ ${REASONS} reasons)
 string(REGEX MATCHALL "(^|\n)[A-Z]: [^\n]*" lines "${report}")
 foreach(line IN LISTS lines)
   string(STRIP "${line}" line)
+  # A static-pie program (the release build's, never a distribution's) looks to
+  # lintian like a shared library that names no C library.
+  if(STATIC AND line MATCHES "^W: veltrano: shared-library-lacks-prerequisites \\[usr/bin/veltrano\\]$")
+    continue()
+  endif()
   if(line MATCHES "^[EW]: ")
     message(SEND_ERROR "lintian: ${line}")
   elseif(line MATCHES "^I: [^ ]+: ([^ ]+)")

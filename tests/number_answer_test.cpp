@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -217,6 +219,32 @@ TEST(NumberAnswer, ReadAsFarAsItGoes) {
 }
 
 // The screen's words before "Redo from start"; a plain redo has none.
+// Decimals of every length and scale, as a racer types them or a log holds
+// them, each the single nearest to the C library's correctly rounded double:
+// the short ones are worked out by one multiplication or division, the long
+// ones read as text, and both must agree with it.
+TEST(NumberAnswer, DecimalsAsTheCLibraryReadsThem) {
+  std::mt19937_64 random(37);
+  for (int n = 0; n < 40'000; ++n) {
+    const int digits = 1 + static_cast<int>(random() % 19);
+    // Every fourth without a point: digits alone, as a log's minutes are.
+    const int point =
+        n % 4 == 0 ? -1 : static_cast<int>(random() % static_cast<uint64_t>(digits + 1));
+    std::string text(n % 5 == 0 ? "-" : "");
+    for (int d = 0; d <= digits; ++d)
+      if (d != digits || point >= 0)
+        text.push_back(d == point ? '.' : static_cast<char>('0' + random() % 10));
+    if (n % 3 == 0) text.append("E").append(std::to_string(static_cast<int>(random() % 61) - 30));
+    const double read = std::strtod(text.c_str(), nullptr);
+    if (!(std::fabs(read) < 0x1.ffffffp127)) continue;  // overflows: told apart elsewhere
+    const NumberAnswer answer = convert_number(text);
+    ASSERT_EQ(answer.status, NumberStatus::kAccepted) << text;
+    const float expected = read == 0.0 ? 0.0f : static_cast<float>(read);
+    ASSERT_EQ(answer.value, expected) << text;
+    ASSERT_EQ(std::signbit(answer.value), std::signbit(expected)) << text;
+  }
+}
+
 TEST(NumberAnswer, WrittenBelowABound) {
   // An answer, and whether it writes a number below 60.
   const std::pair<const char*, bool> cases[] = {

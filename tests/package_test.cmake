@@ -10,7 +10,12 @@ if(NOT count EQUAL 1)
 endif()
 execute_process(COMMAND dpkg-deb --field ${packages} Depends OUTPUT_VARIABLE depends)
 # libc6 from the binary; the terminfo library, loaded only for a terminal, named by hand.
-if(NOT depends MATCHES "(^|, )libc6 \\(>= [0-9.]+\\)" OR NOT depends MATCHES "(^|, )libtinfo6 \\(>= 6\\)")
+# A program linked whole (static-pie) names no library: the terminfo library alone.
+if(STATIC)
+  if(NOT depends MATCHES "^libtinfo6 \\(>= 6\\)\n?$")
+    message(FATAL_ERROR "dependencies of the static program not libtinfo6 alone: ${depends}")
+  endif()
+elseif(NOT depends MATCHES "(^|, )libc6 \\(>= [0-9.]+\\)" OR NOT depends MATCHES "(^|, )libtinfo6 \\(>= 6\\)")
   message(FATAL_ERROR "dependencies not libc6 (from the binary) and libtinfo6: ${depends}")
 endif()
 execute_process(COMMAND dpkg-deb --field ${packages} Description OUTPUT_VARIABLE description)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "screen/glyphs.h"
+#include "screen/shown_screen.h"
 
 namespace veltrano {
 namespace {
@@ -319,66 +320,77 @@ TEST(ScreenPainter, WhatIsShownIsTheScreenAfterEveryUpdate) {
       {"no clear and no erasing at all",
        trimmed(xterm_like(), [](TerminalCapabilities& c) { c.clear = c.ed = c.el = ""; }), 25, 80},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScreenPainter painter(c.caps, true);
-    painter.set_size(c.rows, c.columns);
-    FakeTerminal terminal(c.rows, c.columns, c.caps.bce, c.caps.xenl);
-    const bool corner = c.caps.am && !c.caps.xenl;
-    const auto check = [&](const Screen& s) {
-      return shows(terminal, s, c.rows, c.caps.colors, corner, c.columns);
-    };
-    std::mt19937 random(7);
-    Screen shown = main_like();
-    std::string out;
-    painter.paint(shown, nullptr, out);
-    terminal.feed(out);
-    ASSERT_TRUE(check(shown));
-    for (int update = 0; update < 400; ++update) {
-      Screen next = shown;
-      const int edits = 1 + static_cast<int>(random() % 4);
-      for (int e = 0; e < edits; ++e) {
-        switch (random() % 8) {
-          case 0:
-            next.clear();
-            break;
-          case 1:
-            next.set_colors(random() % 2 ? 15 : 7, random() % 5 == 0 ? 1 : 0);
-            break;
-          case 2:
-            next.set_cursor_visible(!next.cursor_visible());
-            break;
-          case 3:
-            next.set_cursor_shape(random() % 2 ? CursorShape::kBlock : CursorShape::kUnderline);
-            break;
-          case 4:
-            next.end_line();
-            break;
-          default: {
-            next.set_cursor(1 + static_cast<int>(random() % 25),
-                            1 + static_cast<int>(random() % 80));
-            std::string text(random() % 30, ' ');
-            for (char& ch : text)
-              ch = random() % 3 == 0 ? ' '
-                                     : static_cast<char>(random() % 10 == 0 ? 1 + random() % 255
-                                                                            : 'a' + random() % 26);
-            next.put(text);
+  // Each twice: with every row of the screen before marked written (a copy of
+  // it edited), and as the console keeps it (only what was written since the
+  // last update marked).
+  for (const bool recorded : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name + std::string(recorded ? ", recorded" : ""));
+      ScreenPainter painter(c.caps, true);
+      painter.set_size(c.rows, c.columns);
+      FakeTerminal terminal(c.rows, c.columns, c.caps.bce, c.caps.xenl);
+      ShownScreen record;
+      const bool corner = c.caps.am && !c.caps.xenl;
+      const auto check = [&](const Screen& s) {
+        return shows(terminal, s, c.rows, c.caps.colors, corner, c.columns);
+      };
+      std::mt19937 random(7);
+      Screen shown = main_like();
+      std::string out;
+      painter.paint(shown, nullptr, out);
+      terminal.feed(out);
+      ASSERT_TRUE(check(shown));
+      Screen kept = shown;
+      if (recorded) record.take(kept);
+      for (int update = 0; update < 400; ++update) {
+        Screen copy = shown;
+        Screen& next = recorded ? kept : copy;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+          switch (random() % 8) {
+            case 0:
+              next.clear();
+              break;
+            case 1:
+              next.set_colors(random() % 2 ? 15 : 7, random() % 5 == 0 ? 1 : 0);
+              break;
+            case 2:
+              next.set_cursor_visible(!next.cursor_visible());
+              break;
+            case 3:
+              next.set_cursor_shape(random() % 2 ? CursorShape::kBlock : CursorShape::kUnderline);
+              break;
+            case 4:
+              next.end_line();
+              break;
+            default: {
+              next.set_cursor(1 + static_cast<int>(random() % 25),
+                              1 + static_cast<int>(random() % 80));
+              std::string text(random() % 30, ' ');
+              for (char& ch : text)
+                ch = random() % 3 == 0
+                         ? ' '
+                         : static_cast<char>(random() % 10 == 0 ? 1 + random() % 255
+                                                                : 'a' + random() % 26);
+              next.put(text);
+            }
           }
         }
+        out.clear();
+        const Screen* before = recorded ? &record.screen() : &shown;
+        if (update % 50 == 49) {
+          // Shrunk below 80x24 and grown back: the size message, then all again.
+          painter.set_size(20, 70);
+          painter.paint(next, before, out);
+          painter.set_size(c.rows, c.columns);
+        }
+        painter.paint(next, before, out);
+        terminal.feed(out);
+        ASSERT_TRUE(check(next)) << "update " << update;
+        shown = next;
+        if (recorded) record.take(next);
       }
-      out.clear();
-      if (update % 50 == 49) {
-        // Shrunk below 80x24 and grown back: the size message, then all again.
-        painter.set_size(20, 70);
-        painter.paint(next, &shown, out);
-        painter.set_size(c.rows, c.columns);
-      }
-      painter.paint(next, &shown, out);
-      terminal.feed(out);
-      ASSERT_TRUE(check(next)) << "update " << update;
-      shown = next;
     }
-  }
 }
 
 TEST(ScreenPainter, SendsOnlyWhatChanged) {
@@ -572,6 +584,14 @@ TEST(ScreenPainter, EachMoveTakesTheCheapestWay) {
     out.clear();
     painter.paint(to, &from, out);
     EXPECT_EQ(out, c.bytes);
+    // Back and there again, as typing does: the move kept from the first
+    // time is the same.
+    for (int again = 0; again < 3; ++again) {
+      painter.paint(from, &to, out);
+      out.clear();
+      painter.paint(to, &from, out);
+      EXPECT_EQ(out, c.bytes) << "again " << again;
+    }
   }
 }
 

@@ -60,5 +60,49 @@ TEST(ShownScreen, ARowWrittenTheSameAsShownIsNoChange) {
   EXPECT_FALSE(shown.differs_from(now));
 }
 
+// Of each row written since the last update, the columns written: only those
+// are compared and taken, so they must hold every cell that was written.
+TEST(ShownScreen, TheColumnsWrittenAreMarkedAndOnlyThoseNeedTaking) {
+  Screen now;
+  ShownScreen shown;
+  now.write("row one");
+  shown.take(now);
+  now.set_cursor(3, 10);
+  now.put('a');
+  now.set_cursor(3, 30);
+  now.put("bcd");
+  now.set_cursor(3, 20);
+  now.put('e');
+  now.set_cursor(7, 79);
+  now.put("fgh");  // on past the row's end: 79 and 80, then row 8 from 1
+  EXPECT_EQ(now.written_rows(), (1u << 2) | (1u << 6) | (1u << 7));
+  EXPECT_EQ(now.first_written(3), 10);
+  EXPECT_EQ(now.last_written(3), 32);
+  EXPECT_EQ(now.first_written(7), 79);
+  EXPECT_EQ(now.last_written(7), 80);
+  EXPECT_EQ(now.first_written(8), 1);
+  EXPECT_EQ(now.last_written(8), 1);
+  EXPECT_TRUE(shown.differs_from(now));
+  shown.take(now);
+  EXPECT_TRUE(now == shown.screen());
+  // Blanks in one row, then across rows, then a scroll: whole rows from there.
+  now.set_cursor(24, 1);
+  now.write("x");
+  shown.take(now);
+  now.set_cursor(24, 5);
+  now.end_line();  // scrolls rows 1 to 24
+  EXPECT_EQ(now.written_rows(), (1u << 24) - 1);
+  for (int row = 1; row <= 24; ++row) {
+    EXPECT_EQ(now.first_written(row), 1) << row;
+    EXPECT_EQ(now.last_written(row), 80) << row;
+  }
+  shown.take(now);
+  EXPECT_TRUE(now == shown.screen());
+  now.clear();
+  EXPECT_EQ(now.written_rows(), (1u << 25) - 1);
+  shown.take(now);
+  EXPECT_TRUE(now == shown.screen());
+}
+
 }  // namespace
 }  // namespace veltrano

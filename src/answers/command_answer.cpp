@@ -8,6 +8,7 @@
 #include "calc/lap_table.h"
 #include "calc/missing_value.h"
 #include "numbers/blanks.h"
+#include "numbers/float_bits.h"
 #include "numbers/joined.h"
 #include "numbers/mask.h"
 #include "numbers/spreadsheet_number.h"
@@ -50,13 +51,49 @@ std::string csv_value_header(int16_t unit_system, const CsvStyle& style) {
                  separator, "track length (", unit_word(masks.length), ")\n"});
 }
 
+namespace {
+
+// A log's rows give the same length (or speed) on every line: the text of the
+// one before is kept, by the value's bits and what of the field it depends on.
+struct KeptNumber {
+  bool made = false;
+  uint32_t bits = 0;
+  int decimals = 0;
+  bool has_point = false;
+  std::string text;
+};
+
+void append_kept(std::string& out, float value, const MaskField& field, KeptNumber& kept) {
+  if (!kept.made || kept.bits != bits_of(value) || kept.decimals != field.decimals ||
+      kept.has_point != field.has_point) {
+    kept.text.clear();
+    append_spreadsheet_number(kept.text, value, field);
+    kept = {true, bits_of(value), field.decimals, field.has_point, std::move(kept.text)};
+  }
+  out += kept.text;
+}
+
+}  // namespace
+
 std::string csv_value_row(const CalculatorState& state, const CsvStyle& style) {
+  std::string row;
+  append_csv_value_row(row, state, style);
+  return row;
+}
+
+void append_csv_value_row(std::string& out, const CalculatorState& state, const CsvStyle& style) {
+  static KeptNumber speed, length;
   const PanelMasks& masks = *panel_masks(state.unit_system);
+  const size_t start = out.size();
   const std::string_view separator = style.separator();
-  return style.numbers(
-      joined({spreadsheet_number(state.lap_time), separator,
-              spreadsheet_number(state.average_speed, masks.speed.fields().front()), separator,
-              spreadsheet_number(state.track_length, masks.length.fields().front()), "\n"}));
+  append_spreadsheet_number(out, state.lap_time);
+  out += separator;
+  append_kept(out, state.average_speed, masks.speed.fields().front(), speed);
+  out += separator;
+  append_kept(out, state.track_length, masks.length.fields().front(), length);
+  out += '\n';
+  if (style.decimal_comma)
+    std::replace(out.begin() + static_cast<ptrdiff_t>(start), out.end(), '.', ',');
 }
 
 namespace {

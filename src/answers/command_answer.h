@@ -49,6 +49,9 @@ Answer answer_values(const ValuesRequest& request);
 // of the value panel's texts.
 std::string csv_value_header(int16_t unit_system, const CsvStyle& style = {});
 std::string csv_value_row(const CalculatorState& state, const CsvStyle& style = {});
+// The same, put at the end of `out`.
+void append_csv_value_row(std::string& out, const CalculatorState& state,
+                          const CsvStyle& style = {});
 
 // Works out the missing value as key 6 does; when the result is no
 // single-precision number, what it would have been ("an average speed").

@@ -1,5 +1,6 @@
 #include "calc/lap_time_reading.h"
 
+#include <cfloat>
 #include <cmath>
 #include <optional>
 
@@ -29,21 +30,44 @@ ValueStatus value_status(NumberStatus status) {
   return ValueStatus::kNotANumber;
 }
 
+// Whether `minutes`, 0 or more, is whole: a single below 2^24 is whole when its
+// floor, which is exact, is itself; from there on every single is.
+bool is_whole(float minutes) {
+  if (minutes < 16777216.0f) return std::floor(minutes) == minutes;
+  return floor_of(L{minutes}) == L{minutes};  // and infinity, as the exact arithmetic takes it
+}
+
+// minutes x 60 + seconds, rounded once: `seconds` from 0 to 60.
+float minutes_and_seconds(float minutes, float seconds) {
+#if FLT_EVAL_METHOD == 0
+  // The usual lap: whole minutes below 2^24 (their product with 60 exact as a
+  // double) and a sum that the double holds exactly (the second operand is
+  // no larger than the first, so the sum less the first is exact, and equals
+  // the second only when the sum is). The exact sum rounded once to a single
+  // is what the exact arithmetic gives; zeros are left to it, for their signs.
+  if (minutes < 16777216.0f && (minutes != 0.0f || seconds != 0.0f)) {
+    const double whole = static_cast<double>(minutes) * 60.0;
+    const double sum = whole + static_cast<double>(seconds);
+    if (sum - whole == static_cast<double>(seconds)) return static_cast<float>(sum);
+  }
+#endif
+  return store(L{minutes} * 60.0f + L{seconds});
+}
+
 LapTimeReading none(ValueStatus status, size_t end) { return {{status, 0.0f}, end}; }
 
 // The lap time of whole `minutes` and `seconds` read apart: refused unless the
 // minutes are whole and 0 or more and the seconds, as written, 0 to under 60.
 // `negative` for a sign before both; `end` where the text of them ends.
 LapTimeReading clock_time(float minutes, const NumberRead& seconds, bool negative, size_t end) {
-  if (!(minutes >= 0.0f) || floor_of(L{minutes}) != L{minutes})
-    return none(ValueStatus::kMinutesNotWhole, end);
+  if (!(minutes >= 0.0f) || !is_whole(minutes)) return none(ValueStatus::kMinutesNotWhole, end);
   // Seconds written below 60 that reach it only when stored (59.999999999) carry
   // into the next minute, as the lap time text carries seconds that round to 60.
   const bool under_a_minute =
       seconds.value < 60.0f || (seconds.value == 60.0f && written_below(seconds, 60));
   if (!(seconds.value >= 0.0f && under_a_minute)) return none(ValueStatus::kSecondsOutOfRange, end);
 
-  const float time = store(L{minutes} * 60.0f + L{seconds.value});
+  const float time = minutes_and_seconds(minutes, seconds.value);
   if (!std::isfinite(time)) return none(ValueStatus::kOverflow, end);
   // "-0:00" reads 0, as "-0" does.
   return {{ValueStatus::kAccepted, negative && time != 0.0f ? -time : time}, end};

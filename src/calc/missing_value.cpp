@@ -7,11 +7,10 @@
 namespace veltrano {
 
 float count_given(const CalculatorState& state) {
-  float count = 0.0f;
-  if (state.lap_time != 0.0f) count = store(Intermediate{count} + 1.0f);
-  if (state.average_speed != 0.0f) count = store(Intermediate{count} + 1.0f);
-  if (state.track_length != 0.0f) count = store(Intermediate{count} + 1.0f);
-  return count;
+  // Whole numbers up to 3: every sum of them is exact, in any arithmetic.
+  const int count =
+      (state.lap_time != 0.0f) + (state.average_speed != 0.0f) + (state.track_length != 0.0f);
+  return static_cast<float>(count);
 }
 
 MissingValue calculate_missing_value(CalculatorState& state) {

@@ -9,11 +9,15 @@ Console::Console(KeySource& keys, Display& display, Sleeper sleep)
 
 void Console::present() {
   // Nothing to show: no need to look for keys either.
-  if ((shown_.differs_from(screen_) || pending_bells_ > 0) && !keys_.key_waiting()) present_now();
+  const bool differs = shown_.differs_from(screen_);
+  if ((differs || pending_bells_ > 0) && !keys_.key_waiting()) present(differs);
 }
 
-void Console::present_now() {
-  if (shown_.differs_from(screen_)) {
+void Console::present_now() { present(shown_.differs_from(screen_)); }
+
+// Looking for keys changes neither screen: `differs` still holds.
+void Console::present(bool differs) {
+  if (differs) {
     display_.show(screen_, shown_.known() ? &shown_.screen() : nullptr);
     ++display_updates_;
   }

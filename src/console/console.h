@@ -53,6 +53,8 @@ class Console {
   int bells_rung() const { return bells_rung_; }
 
  private:
+  // present_now(), told whether the screen differs from what is shown.
+  void present(bool differs);
   KeySource& keys_;
   Display& display_;
   Sleeper sleep_;

@@ -12,14 +12,29 @@ bool is_word_character(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+// These Ctrl-letters type their glyphs.
+bool is_typed_control(Key key) {
+  switch (key) {
+    case kCtrlA:
+    case kCtrlD:
+    case kCtrlO:
+    case kCtrlP:
+    case kCtrlQ:
+    case kCtrlS:
+    case kCtrlV:
+    case kCtrlW:
+    case kCtrlX:
+    case kCtrlY:
+    case kCtrlZ:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Typed characters go into the answer; every other key edits it.
 bool is_typed_character(Key key) {
-  if ((key >= ' ' && key <= 255) || is_typed_glyph(key)) return true;
-  // These Ctrl-letters type their glyphs.
-  constexpr Key kTypedControls[] = {kCtrlA, kCtrlD, kCtrlO, kCtrlP, kCtrlQ, kCtrlS,
-                                    kCtrlV, kCtrlW, kCtrlX, kCtrlY, kCtrlZ};
-  return std::find(std::begin(kTypedControls), std::end(kTypedControls), key) !=
-         std::end(kTypedControls);
+  return (key >= ' ' && key <= 255) || is_typed_glyph(key) || is_typed_control(key);
 }
 
 // In the key table, for a Ctrl-letter without a key of its own and a key
@@ -46,7 +61,12 @@ LineEditor::Outcome LineEditor::edit() {
     Key key = next_key();
     if (is_typed_character(key)) {
       std::string group(1, static_cast<char>(character_code(key)));
-      while (group.size() < kGroupSize && console_.key_waiting()) {
+      bool none_waiting = false;
+      while (group.size() < kGroupSize) {
+        if (!console_.key_waiting()) {
+          none_waiting = true;
+          break;
+        }
         const std::optional<Key> next = console_.poll_key();
         if (!next) break;
         if (!is_typed_character(*next)) {
@@ -56,8 +76,12 @@ LineEditor::Outcome LineEditor::edit() {
         group += static_cast<char>(character_code(*next));
       }
       put_group(group);
-      // One display update per group, none while the key after it is held.
-      if (!held_key_) console_.present();
+      // One display update per group, none while the key after it is held;
+      // the keys were just looked for.
+      if (none_waiting)
+        console_.present_now();
+      else if (!held_key_)
+        console_.present();
       continue;
     }
     const Step step = carry_out(key);
@@ -236,12 +260,8 @@ void LineEditor::move_cursor_to(size_t position) {
   place_cursor();
 }
 
-std::pair<int, int> LineEditor::cell_of(size_t position) {
-  const size_t offset = static_cast<size_t>(first_column_ - 1) + position;
-  int row = first_row_ + static_cast<int>(offset / Screen::kColumns);
-  const int column = static_cast<int>(offset % Screen::kColumns) + 1;
+std::pair<int, int> LineEditor::scrolled_to(int row, int column) {
   while (row > Screen::kScrollRows) {
-    // Below row 24: the scrolling area moves up, and the answer with it.
     screen_.set_cursor(Screen::kScrollRows, 1);
     screen_.end_line();
     --first_row_;

@@ -59,7 +59,15 @@ class LineEditor {
   // the cells it no longer covers blanked.
   void redisplay_from(size_t first_changed);
   // The screen cell of the answer's character `position`.
-  std::pair<int, int> cell_of(size_t position);
+  std::pair<int, int> cell_of(size_t position) {
+    const size_t offset = static_cast<size_t>(first_column_ - 1) + position;
+    const int row = first_row_ + static_cast<int>(offset / Screen::kColumns);
+    const int column = static_cast<int>(offset % Screen::kColumns) + 1;
+    if (row > Screen::kScrollRows) return scrolled_to(row, column);
+    return {row, column};
+  }
+  // Below row 24: the scrolling area moves up, and the answer with it.
+  std::pair<int, int> scrolled_to(int row, int column);
   void move_cursor_to(size_t position);
   void place_cursor();
   void set_cursor_shape();

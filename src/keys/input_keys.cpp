@@ -66,10 +66,6 @@ bool InputKeys::fill(std::optional<milliseconds> timeout) {
   return true;
 }
 
-bool InputKeys::read_more(std::optional<milliseconds> timeout) {
-  return take(input_.read(buffer_, timeout));
-}
-
 void InputKeys::finish_sequence() {
   const std::optional<milliseconds> timeout = input_.sequence_timeout();
   // A whole read, not a byte: what comes after the sequence is decoded only as

@@ -30,7 +30,9 @@ class InputKeys : public KeySource {
   // bytes already read are decoded first, and only up to the next whole key.
   bool fill(std::optional<std::chrono::milliseconds> timeout);
   // One read of at most `timeout`; false when nothing came in time.
-  bool read_more(std::optional<std::chrono::milliseconds> timeout);
+  bool read_more(std::optional<std::chrono::milliseconds> timeout) {
+    return take(input_.read(buffer_, timeout));
+  }
   // An ESC or a character cut in two at the end of what was read: one more
   // read, as long as the input says its rest may take; after a pause what is
   // open was typed as it stands.

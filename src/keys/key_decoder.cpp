@@ -145,6 +145,15 @@ void KeyDecoder::feed(std::string_view bytes, std::deque<Key>& keys) {
 }
 
 size_t KeyDecoder::feed_until_key(std::string_view bytes, std::deque<Key>& keys) {
+  // A key typed alone, a printable ASCII byte between no others: itself, as
+  // feed_plain takes it.
+  if (!bytes.empty() && escape_.empty() && utf8_remaining_ == 0) {
+    const auto byte = static_cast<unsigned char>(bytes[0]);
+    if (byte >= 0x20 && byte < 0x7f) {
+      keys.push_back(byte);
+      return 1;
+    }
+  }
   const size_t before = keys.size();
   size_t taken = 0;
   while (taken < bytes.size() && keys.size() == before)

@@ -318,7 +318,7 @@ void LapTimeLog::answer_lap(uint64_t line_number, std::string_view field, const 
     rows += *lap;
     rows += separator;
   }
-  rows += csv_value_row(state, style_);
+  append_csv_value_row(rows, state, style_);
 }
 
 LapSummary& LapTimeLog::summary_of(const std::string* group) {

@@ -1,5 +1,7 @@
 #include "log/log_lines.h"
 
+#include <algorithm>
+
 namespace veltrano {
 
 namespace {
@@ -28,7 +30,12 @@ std::optional<LogLine> LogLines::next(std::string_view& bytes) {
     after_cr_ = false;
     if (bytes.front() == '\n') bytes.remove_prefix(1);
   }
-  const size_t end = bytes.find_first_of("\r\n");
+  // The first CR or LF, by a plain scan (find_first_of looks each byte up in
+  // the set of two, a call for each).
+  const auto newline =
+      std::find_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
+  const size_t end = newline == bytes.end() ? std::string_view::npos
+                                            : static_cast<size_t>(newline - bytes.begin());
   if (end == std::string_view::npos) {
     keep(bytes);
     bytes = {};

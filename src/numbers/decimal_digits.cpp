@@ -1,6 +1,8 @@
 #include "numbers/decimal_digits.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 
 #include "numbers/float_bits.h"
@@ -66,6 +68,98 @@ class ExactWhole {
   int count_;
 };
 
+// Every single from 2^-17 up (a last bit of 2^-40 or more) is a whole number
+// below 2^128 times 10^-k: its significand times 5^k, or shifted left. Its
+// sixteen digits come from that one number, by a division by a power of ten,
+// not from a long number written out in full.
+constexpr int kMostFivesInOne = 40;        // 2^24 x 5^40 < 2^117
+constexpr int kMostShiftInOne = 128 - 24;  // below 2^24 x 2^104 = 2^128: every single from 1 up
+__extension__ typedef unsigned __int128 Whole128;
+
+constexpr Whole128 power_of(int base, int n) {
+  Whole128 p = 1;
+  for (int i = 0; i < n; ++i) p *= static_cast<Whole128>(base);
+  return p;
+}
+
+template <int kBase, int kCount>
+constexpr std::array<Whole128, kCount> powers() {
+  std::array<Whole128, kCount> table{};
+  for (int i = 0; i < kCount; ++i) table[static_cast<size_t>(i)] = power_of(kBase, i);
+  return table;
+}
+
+constexpr auto kFives = powers<5, kMostFivesInOne + 1>();
+constexpr int kWholeDigits = 39;  // 2^128 has 39 digits
+constexpr auto kTens = powers<10, kWholeDigits>();
+
+// "00" to "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The digits of `value`, below 10^8, into `out`, `count` of them (at most 8),
+// leading zeros too: two at a time.
+void write_digits(uint32_t value, int count, char* out) {
+  int i = count;
+  for (; i >= 2; i -= 2) {
+    const size_t pair = static_cast<size_t>(value % 100) * 2;
+    out[i - 2] = kDigitPairs[pair];
+    out[i - 1] = kDigitPairs[pair + 1];
+    value /= 100;
+  }
+  if (i == 1) out[0] = static_cast<char>('0' + value % 10);
+}
+
+// The same of a value below 10^16, up to 16 digits: in two halves of eight,
+// each worked in 32 bits.
+void write_digits(uint64_t value, int count, char* out) {
+  constexpr uint64_t kHalf = 100'000'000;
+  if (count <= 8) return write_digits(static_cast<uint32_t>(value), count, out);
+  write_digits(static_cast<uint32_t>(value / kHalf), count - 8, out);
+  write_digits(static_cast<uint32_t>(value % kHalf), 8, out + count - 8);
+}
+
+// `whole` x 10^-places: the same digits as the long way below, rounded alike.
+DecimalDigits digits_of_whole(Whole128 whole, int places) {
+  DecimalDigits out{};
+  // The digit count from the bit count, then made exact.
+  const int bits = 128 - (static_cast<uint64_t>(whole >> 64) != 0
+                              ? std::countl_zero(static_cast<uint64_t>(whole >> 64))
+                              : 64 + std::countl_zero(static_cast<uint64_t>(whole)));
+  int length = std::max(bits * 1233 / 4096 - 1, 0);  // 1233/4096 just under log10(2)
+  while (length < kWholeDigits && whole >= kTens[static_cast<size_t>(length)]) ++length;
+  out.exponent = length - places;
+  uint64_t kept = 0;
+  if (length <= kKept) {
+    kept = static_cast<uint64_t>(whole);
+    write_digits(kept, length, out.digits);
+    std::fill(out.digits + length, out.digits + kKept, '0');
+  } else {
+    // Sixteen digits, to nearest with ties to even.
+    const Whole128 unit = kTens[static_cast<size_t>(length - kKept)];
+    const Whole128 rest = whole % unit;
+    kept = static_cast<uint64_t>(whole / unit);
+    const Whole128 half = unit / 2;
+    if (rest > half || (rest == half && kept % 2 != 0)) ++kept;
+    if (kept == static_cast<uint64_t>(kTens[kKept])) {
+      kept /= 10;
+      ++out.exponent;
+    }
+    write_digits(kept, kKept, out.digits);
+  }
+  int count = kKept;
+  while (count > 1 && out.digits[count - 1] == '0') --count;
+  out.digits[count] = '\0';
+  out.count = count;
+  return out;
+}
+
 }  // namespace
 
 DecimalDigits sixteen_digits(float value) {
@@ -77,6 +171,11 @@ DecimalDigits sixteen_digits(float value) {
     out.exponent = 1;
     return out;
   }
+  const int power = single.exponent();
+  if (power >= -kMostFivesInOne && power < 0)
+    return digits_of_whole(single.significand() * kFives[static_cast<size_t>(-power)], -power);
+  if (power >= 0 && power <= kMostShiftInOne)
+    return digits_of_whole(Whole128{single.significand()} << power, 0);
   ExactWhole whole(single.significand());
   const int power_of_two = single.exponent();
   int places_after_point = 0;

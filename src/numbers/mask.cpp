@@ -10,9 +10,7 @@ namespace veltrano {
 
 namespace {
 
-// Longest digit run a field can need: 40 integer digits (a single below 2^128,
-// plus a rounding carry) and 23 decimals.
-constexpr int kMaxDigits = 64;
+constexpr int kMaxDigits = FixedDigits::kMostDigits;
 
 // Adds one unit to the last of `count` decimal digits; true when it carries out.
 bool add_one_unit(char* digits, int count) {
@@ -80,29 +78,45 @@ Mask Mask::fixed(std::string_view text) {
   return std::move(*result.mask);
 }
 
-std::string field_text(float value, const MaskField& field) {
-  const bool negative = value < 0.0f;
+FixedDigits fixed_digits(float value, int decimals) {
+  FixedDigits out;
+  out.negative = value < 0.0f;
+  out.decimals = decimals;
   const bool zero = value == 0.0f;
-  const DecimalDigits sixteen = sixteen_digits(value);
+  out.sixteen = sixteen_digits(value);
+  const DecimalDigits& sixteen = out.sixteen;
   const int exponent = zero ? 0 : sixteen.exponent;  // places before the point
   const auto digit_at = [&](int k) {
     return !zero && k >= 0 && k < sixteen.count ? sixteen.digits[k] : '0';
   };
-  const int decimals = field.decimals;
-
   // The magnitude cut after the last decimal, one unit added when the first
   // digit cut off is 5 or more.
-  char rounded[kMaxDigits + 1];
   int integer_count = std::max(exponent, 0);
-  char* digits = rounded + 1;  // room for a carry out in front
+  char* digits = out.rounded + 1;  // room for a carry out in front
   for (int i = 0; i < integer_count; ++i) digits[i] = digit_at(i);
   for (int j = 1; j <= decimals; ++j) digits[integer_count + j - 1] = digit_at(exponent - 1 + j);
   if (digit_at(exponent + decimals) >= '5' && add_one_unit(digits, integer_count + decimals)) {
     *--digits = '1';
     ++integer_count;
   }
-  const std::string_view integer_digits(digits, static_cast<size_t>(integer_count));
-  const std::string_view decimal_digits(digits + integer_count, static_cast<size_t>(decimals));
+  out.first = static_cast<int>(digits - out.rounded);
+  out.integer_count = integer_count;
+  return out;
+}
+
+std::string field_text(float value, const MaskField& field) {
+  const FixedDigits fixed = fixed_digits(value, field.decimals);
+  const bool negative = fixed.negative;
+  const bool zero = value == 0.0f;
+  const DecimalDigits& sixteen = fixed.sixteen;
+  const int exponent = zero ? 0 : sixteen.exponent;  // places before the point
+  const auto digit_at = [&](int k) {
+    return !zero && k >= 0 && k < sixteen.count ? sixteen.digits[k] : '0';
+  };
+  const int decimals = field.decimals;
+  const std::string_view integer_digits = fixed.integer_digits();
+  const std::string_view decimal_digits = fixed.decimal_digits();
+  const int integer_count = fixed.integer_count;
 
   const int excess = integer_count + (negative ? 1 : 0) - field.integer_positions;
   std::string out;

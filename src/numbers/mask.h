@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "numbers/decimal_digits.h"
+
 namespace veltrano {
 
 struct MaskField {
@@ -43,6 +45,31 @@ struct MaskResult {
   std::optional<Mask> mask;
   std::string error;
 };
+
+// A value rounded to `decimals` places as every field rounds it: its sixteen
+// digits (decimal_digits.h), half up on the first digit cut off. Every digit
+// before the point (none below 1), then the decimals, and the sign apart.
+struct FixedDigits {
+  // Longest digit run a field can need: 40 integer digits (a single below 2^128,
+  // plus a rounding carry) and 23 decimals.
+  static constexpr int kMostDigits = 64;
+
+  bool negative;  // of the value, also where it rounds to zero
+  int decimals;
+  int integer_count;
+  int first;                      // where the digits begin in `rounded`
+  char rounded[kMostDigits + 1];  // one more in front for a carry
+  DecimalDigits sixteen;
+
+  std::string_view integer_digits() const {
+    return {rounded + first, static_cast<size_t>(integer_count)};
+  }
+  std::string_view decimal_digits() const {
+    return {rounded + first + integer_count, static_cast<size_t>(decimals)};
+  }
+};
+// `value` must be finite, `decimals` at most 23.
+FixedDigits fixed_digits(float value, int decimals);
 
 // The characters one value gives in a field: exactly the field's width when it
 // fits, "%" and the full number when it is up to four positions too wide, and

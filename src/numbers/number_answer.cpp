@@ -2,9 +2,11 @@
 
 #include <fast_float/fast_float.h>
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -159,11 +161,9 @@ bool whole_in_range(const Decimal& d, uint64_t largest_positive) {
   return value && *value <= largest_positive + (d.negative ? 1 : 0);
 }
 
-// Correctly rounded to double, then to single.
-std::optional<float> decimal_value(const Decimal& d) {
-  if (d.significand == 0) return 0.0f;  // '-0' and '-' read positive zero
-  // "<significand>e<scale>": fast_float rounds it correctly, to an infinity
-  // beyond the double range and to zero below it.
+// "<significand>e<scale>": fast_float rounds it correctly, to an infinity
+// beyond the double range and to zero below it.
+double read_as_text(const Decimal& d) {
   constexpr int kLongestScale = std::numeric_limits<int>::digits10 + 2;  // a sign and the digits
   char text[kSignificantDigits + 1 + kLongestScale];
   const auto digits =
@@ -172,6 +172,29 @@ std::optional<float> decimal_value(const Decimal& d) {
   const char* const end = std::to_chars(text + digits + 1, text + sizeof text, d.scale).ptr;
   double value = 0.0;
   fast_float::from_chars(text, end, value);
+  return value;
+}
+
+// Correctly rounded to double, then to single.
+std::optional<float> decimal_value(const Decimal& d) {
+  if (d.significand == 0) return 0.0f;  // '-0' and '-' read positive zero
+  double value = 0.0;
+#if FLT_EVAL_METHOD == 0
+  // A significand and a power of ten both exact as doubles: one multiplication
+  // or division rounds correctly, to what the text's reading gives (most typed
+  // answers; not where the arithmetic keeps more bits, as the x87 does).
+  constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kMostExactTen = static_cast<int>(std::size(kExactTens)) - 1;
+  if (d.significand <= uint64_t{1} << 53 && d.scale >= -kMostExactTen && d.scale <= kMostExactTen) {
+    const double whole = static_cast<double>(d.significand);
+    value = d.scale < 0 ? whole / kExactTens[-d.scale] : whole * kExactTens[d.scale];
+  } else
+#endif
+  {
+    value = read_as_text(d);
+  }
   if (value >= kOverflowLimit) return std::nullopt;
   const float single = static_cast<float>(value);
   return d.negative ? -single : single;
@@ -183,6 +206,8 @@ struct MarkFits {
   bool long_integer;  // &
   bool currency;      // @
 };
+
+bool is_type_mark(char c) { return c == '!' || c == '#' || c == '%' || c == '&' || c == '@'; }
 
 // Takes a type mark standing right at the reading position, if there is one.
 NumberAnswer with_type_mark(Reader& in, float value, const MarkFits& fits) {
@@ -231,6 +256,13 @@ NumberRead decimal_number(Reader& in, const NumberSyntax& syntax) {
     return read;
   }
 
+  // Which marks fit is asked only of a number that has one.
+  if (!is_type_mark(in.peek())) {
+    read.status = Status::kAccepted;
+    read.value = *value;
+    read.end = in.position();
+    return read;
+  }
   const bool whole = nothing_before_mark || (d.any_digit && !d.point && !d.exponent_letter);
   // Currency: four decimals, +-922337203685477.5807 (a 64-bit count of 1/10000).
   bool currency = !d.exponent_letter && d.digits_after_point <= 4;
@@ -314,6 +346,17 @@ NumberRead read_number(std::string_view text, const NumberSyntax& syntax) {
 }
 
 NumberAnswer convert_number(std::string_view answer) {
+  // Up to seven digits alone (a lap number, a value given): the whole number
+  // they write, exact as a single, as the reading below gives it.
+  if (!answer.empty() && answer.size() <= 7) {
+    uint32_t whole = 0;
+    bool digits = true;
+    for (const char c : answer) {
+      digits = digits && is_digit(c);
+      whole = whole * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (digits) return {Status::kAccepted, static_cast<float>(whole)};
+  }
   const NumberRead read = read_number(answer, kTypedAnswer);
   if (read.status != Status::kAccepted) return {read.status, 0.0f};
   if (read.end != answer.size()) return {Status::kRedo, 0.0f};

@@ -47,10 +47,21 @@ void append_exponent(std::string& text, int exponent) {
 }
 
 std::string plain_number_text(float value) {
-  if (value == 0.0f) return " 0";  // negative zero too
   std::string text;
   text.reserve(14);
-  text += value < 0.0f ? '-' : ' ';
+  append_plain_number_text(text, value, true);
+  return text;
+}
+
+void append_plain_number_text(std::string& text, float value, bool sign_position) {
+  if (value == 0.0f) {  // negative zero too
+    text += sign_position ? " 0" : "0";
+    return;
+  }
+  if (value < 0.0f)
+    text += '-';
+  else if (sign_position)
+    text += ' ';
 
   const SevenDigits rounded = round_to_seven(sixteen_digits(value));
   const int n = rounded.count;
@@ -71,7 +82,7 @@ std::string plain_number_text(float value) {
       text.append(static_cast<size_t>(-k), '0');
       text += digits;
     }
-    return text;
+    return;
   }
   text += digits[0];
   if (n > 1) {
@@ -80,7 +91,6 @@ std::string plain_number_text(float value) {
   }
   text += 'E';
   append_exponent(text, q + n - 1);
-  return text;
 }
 
 }  // namespace veltrano

@@ -6,7 +6,11 @@
 
 namespace veltrano {
 
-Screen::Screen() { cells_.fill(Cell{}); }
+Screen::Screen() {
+  cells_.fill(Cell{});
+  first_written_.fill(1);
+  last_written_.fill(kColumns);
+}
 
 void Screen::clear() {
   fill_blank(0, kRows * kColumns);
@@ -20,11 +24,6 @@ void Screen::set_colors(int foreground, int background) {
   background_ = static_cast<uint8_t>(background & 15);
 }
 
-void Screen::set_cursor(int row, int column) {
-  row_ = std::clamp(row, 1, kRows);
-  column_ = std::clamp(column, 1, kColumns);
-}
-
 void Screen::write(std::string_view text) {
   if (text.size() > static_cast<size_t>(kColumns + 1 - column_) && column_ != 1) end_line();
   put(text);
@@ -35,13 +34,6 @@ void Screen::write_line(std::string_view text) {
   end_line();
 }
 
-void Screen::put(uint8_t code) {
-  if (column_ > kColumns) end_line();
-  cells_[index(row_, column_)] = Cell{code, foreground_, background_};
-  mark(row_, row_);
-  ++column_;
-}
-
 void Screen::put(std::string_view text) {
   while (!text.empty()) {
     if (column_ > kColumns) end_line();
@@ -50,7 +42,7 @@ void Screen::put(std::string_view text) {
     Cell* cell = &cells_[index(row_, column_)];
     for (size_t i = 0; i < count; ++i)
       cell[i] = Cell{static_cast<uint8_t>(text[i]), foreground_, background_};
-    mark(row_, row_);
+    mark(row_, column_, column_ + static_cast<int>(count) - 1);
     column_ += static_cast<int>(count);
     text.remove_prefix(count);
   }
@@ -85,28 +77,21 @@ bool Screen::operator==(const Screen& other) const {
   return std::memcmp(cells_.data(), other.cells_.data(), sizeof cells_) == 0 && same_state(other);
 }
 
-bool Screen::same_state(const Screen& other) const {
-  return row_ == other.row_ && column_ == other.column_ && foreground_ == other.foreground_ &&
-         background_ == other.background_ && function_key_line_ == other.function_key_line_ &&
-         cursor_visible_ == other.cursor_visible_ && cursor_shape_ == other.cursor_shape_;
-}
-
 bool Screen::same_in(const Screen& other, uint32_t rows) const {
   if (!same_state(other)) return false;
-  // Row by row of those set, lowest first.
+  // Row by row of those set, lowest first, the columns written here.
   for (rows &= kAllRows; rows != 0; rows &= rows - 1)
-    if (!same_row(other, std::countr_zero(rows) + 1)) return false;
+    if (!same_written(other, std::countr_zero(rows) + 1)) return false;
   return true;
 }
 
 void Screen::take_from(const Screen& other, uint32_t rows) {
-  for (rows &= kAllRows; rows != 0;) {
-    // A run of rows in one copy.
-    const int first = std::countr_zero(rows);
-    const int count = std::countr_one(rows >> first);
-    std::memcpy(&cells_[index(first + 1, 1)], &other.cells_[index(first + 1, 1)],
-                static_cast<size_t>(count) * kColumns * sizeof(Cell));
-    rows &= ~uint32_t{0} << (first + count);  // at most 25: the shift stays in range
+  // Of each row, the columns written in `other`: the rest is the same already.
+  for (rows &= kAllRows; rows != 0; rows &= rows - 1) {
+    const int row = std::countr_zero(rows) + 1;
+    const int first = other.first_written(row);
+    const size_t count = static_cast<size_t>(other.last_written(row) - first + 1);
+    std::memcpy(&cells_[index(row, first)], &other.cells_[index(row, first)], count * sizeof(Cell));
   }
   row_ = other.row_;
   column_ = other.column_;
@@ -116,6 +101,13 @@ void Screen::take_from(const Screen& other, uint32_t rows) {
   cursor_visible_ = other.cursor_visible_;
   cursor_shape_ = other.cursor_shape_;
   scrolls_ = other.scrolls_;
+}
+
+bool Screen::same_written(const Screen& other, int row) const {
+  const int first = first_written(row);
+  const size_t count = static_cast<size_t>(last_written(row) - first + 1);
+  return std::memcmp(&cells_[index(row, first)], &other.cells_[index(row, first)],
+                     count * sizeof(Cell)) == 0;
 }
 
 bool Screen::same_row(const Screen& other, int row) const {
@@ -129,7 +121,12 @@ void Screen::fill_blank(int first, int count) {
   // One cell set, then copied in doubling blocks: a few memcpy calls, not a
   // loop over three-byte cells.
   if (count <= 0) return;
-  mark(first / kColumns + 1, (first + count - 1) / kColumns + 1);
+  const int first_row = first / kColumns + 1;
+  const int last_row = (first + count - 1) / kColumns + 1;
+  if (first_row == last_row)
+    mark(first_row, first % kColumns + 1, (first + count - 1) % kColumns + 1);
+  else
+    mark(first_row, last_row);
   Cell* cells = cells_.data() + first;
   cells[0] = Cell{' ', foreground_, background_};
   for (int done = 1; done < count;) {

@@ -18,7 +18,14 @@ class ShownScreen {
     return !known_ || !now.same_in(shown_, now.written_rows());
   }
   // Records `now` as shown: its written rows are compared from here on.
-  void take(Screen& now);
+  void take(Screen& now) {
+    if (known_)
+      shown_.take_from(now, now.written_rows());
+    else
+      shown_ = now;
+    known_ = true;
+    now.written_rows_ = 0;
+  }
 
  private:
   Screen shown_;

@@ -92,7 +92,7 @@ void RealTerminal::send(std::string_view bytes) { io_.write(bytes); }
 
 InputRead RealTerminal::read(std::span<char> buffer,
                              std::optional<std::chrono::milliseconds> timeout) {
-  send_bells();
+  if (!bells_.empty()) send_bells();
   for (;;) {
     if (take_events()) return {InputRead::kResized};
     if (painter_.too_small()) {

@@ -78,6 +78,26 @@ constexpr int kCursorShapesMade = 7;
 // Rewriting a cell in another pen costs more than any move.
 constexpr size_t kNoRewrite = static_cast<size_t>(-1) / 4;
 
+// The first and last of a row's cells (from 1) whose bytes differ, of those
+// from `from` to `to`; nothing when none does.
+std::optional<std::pair<int, int>> differing_span(const Cell* was, const Cell* is, int from,
+                                                  int to) {
+  int first = from;
+  int last = to;
+  // Eight cells at a time where they are the same to the byte.
+  constexpr int kBlock = 8;
+  while (first + kBlock - 1 <= last &&
+         std::memcmp(was + first - 1, is + first - 1, kBlock * sizeof(Cell)) == 0)
+    first += kBlock;
+  while (first <= last && was[first - 1] == is[first - 1]) ++first;
+  if (first > last) return std::nullopt;
+  while (last - kBlock + 1 > first &&
+         std::memcmp(was + last - kBlock, is + last - kBlock, kBlock * sizeof(Cell)) == 0)
+    last -= kBlock;
+  while (was[last - 1] == is[last - 1]) --last;  // stops at `first` at the latest
+  return std::pair(first, last);
+}
+
 }  // namespace
 
 // As the constructor takes them.
@@ -114,24 +134,12 @@ void ScreenPainter::set_size(int height, int width) {
   shown_ = false;
 }
 
-bool ScreenPainter::too_small() const {
-  return columns_ < Screen::kColumns || rows_ < Screen::kScrollRows;
-}
-
 void ScreenPainter::forget() {
   shown_ = false;
   at_.reset();
   pen_.reset();
   visibility_.reset();
   shape_.reset();
-}
-
-bool ScreenPainter::same_look(const Cell& a, const Cell& b) const {
-  const bool blank = (a.code == ' ' || a.code == 0) && (b.code == ' ' || b.code == 0);
-  if (caps_.colors == 0) return a.code == b.code || blank;
-  // A blank shows only its background.
-  if (blank) return a.background == b.background;
-  return a == b;
 }
 
 void ScreenPainter::paint(const Screen& now, const Screen* before, std::string& out) {
@@ -157,7 +165,7 @@ void ScreenPainter::paint(const Screen& now, const Screen* before, std::string& 
     const uint32_t shown = (uint32_t{1} << shown_rows) - 1;
     for (uint32_t rows = now.written_rows() & shown; rows != 0; rows &= rows - 1) {
       const int row = std::countr_zero(rows) + 1;
-      if (!now.same_row(*before, row)) paint_row(now, before, row, out);
+      paint_row(now, before, row, out);  // nothing when the row is the same
     }
   }
   if (visible) put_cursor(now, out);
@@ -218,40 +226,36 @@ void ScreenPainter::paint_fill(const Cell& pen, std::string& out) {
 }
 
 void ScreenPainter::paint_row(const Screen& now, const Screen* before, int row, std::string& out) {
-  const auto old = [&](int column) { return before ? before->cell(row, column) : kFill; };
+  const Cell* const is = &now.cell(row, 1);
+  const Cell* const was = before ? &before->cell(row, 1) : nullptr;
+  const auto old = [&](int column) { return was ? was[column - 1] : kFill; };
   int first = 1;
   int last = Screen::kColumns;
   if (before != nullptr) {
-    // Cells the same to the byte look the same: only the span between the first
-    // and the last that differ is looked at cell by cell.
-    const Cell* was = &before->cell(row, 1);
-    const Cell* is = &now.cell(row, 1);
-    constexpr int kBlock = 8;
-    while (first + kBlock - 1 <= last &&
-           std::memcmp(was + first - 1, is + first - 1, kBlock * sizeof(Cell)) == 0)
-      first += kBlock;
-    while (first <= last && was[first - 1] == is[first - 1]) ++first;
-    while (last - kBlock + 1 >= first &&
-           std::memcmp(was + last - kBlock, is + last - kBlock, kBlock * sizeof(Cell)) == 0)
-      last -= kBlock;
-    while (last >= first && was[last - 1] == is[last - 1]) --last;
+    // Only the columns written since can differ, and cells the same to the
+    // byte look the same: only the span between the first and the last that
+    // differ is looked at cell by cell.
+    const auto span = differing_span(was, is, now.first_written(row), now.last_written(row));
+    if (!span) return;
+    first = span->first;
+    last = span->second;
   }
+  // The rest of the row blank is erased at once where the terminal erases in
+  // the blank's background (and that is shorter).
+  const bool erases = !caps_.el.empty() && (caps_.colors == 0 || caps_.bce);
   for (int column = first; column <= last; ++column) {
-    const Cell& cell = now.cell(row, column);
+    const Cell& cell = is[column - 1];
     if (same_look(old(column), cell)) continue;
-    // The rest of the row blank: erased at once when that is shorter.
-    const bool erase_usable =
-        !caps_.el.empty() &&
-        (caps_.colors == 0 ||
-         (caps_.bce && (columns_ == Screen::kColumns || cell.background == kFill.background)));
+    const bool erase_usable = erases && (caps_.colors == 0 || columns_ == Screen::kColumns ||
+                                         cell.background == kFill.background);
     // Nothing past `last` differs, so a span that short is never worth erasing.
     const bool may_pay = caps_.el.size() < static_cast<size_t>(last - column + 1);
     if (erase_usable && may_pay && (cell.code == ' ' || cell.code == 0)) {
       int last_changed = 0;
       bool blank_to_end = true;
       for (int c = column; c <= Screen::kColumns && blank_to_end; ++c) {
-        blank_to_end = same_look(now.cell(row, c), cell);
-        if (!same_look(old(c), now.cell(row, c))) last_changed = c;
+        blank_to_end = same_look(is[c - 1], cell);
+        if (!same_look(old(c), is[c - 1])) last_changed = c;
       }
       if (blank_to_end && caps_.el.size() < static_cast<size_t>(last_changed - column + 1)) {
         move_to(row, column, &now, out);
@@ -265,7 +269,10 @@ void ScreenPainter::paint_row(const Screen& now, const Screen* before, int row, 
     move_to(row, column, &now, out);
     set_pen(cell, out);
     put_cell(cell, out);
-    at_ = column == columns_ ? std::nullopt : std::optional<Position>({row, column + 1});
+    if (column == columns_)
+      at_.reset();
+    else
+      at_ = Position{row, column + 1};
   }
 }
 
@@ -321,46 +328,63 @@ std::optional<std::string_view> ScreenPainter::cup(int row, int column) {
   return std::nullopt;
 }
 
-void ScreenPainter::move_to(int row, int column, const Screen* now, std::string& out) {
-  if (at_ && at_->row == row && at_->column == column) return;
-  enum Move { kAbsolute, kRelative, kRewrite } best = kAbsolute;
-  const std::optional<std::string_view> absolute = cup(row - 1, column - 1);
-  size_t cost = absolute ? absolute->size() : kNoRewrite;
-  Way across = kNoWay;
-  Way down = kNoWay;
-  if (at_) {
-    across = horizontal(at_->column, column);
-    down = vertical(at_->row, row);
-    if (across.possible && down.possible && across.cost() + down.cost() < cost) {
-      best = kRelative;
-      cost = across.cost() + down.cost();
-    }
-    // Writing again the few cells between is a move too, when they take the pen as it is.
-    if (now != nullptr && at_->row == row && column > at_->column &&
-        column - at_->column <= kLongestRewrite && (pen_ || caps_.colors == 0)) {
-      size_t again = 0;
-      for (int c = at_->column; c < column && again < cost; ++c) {
-        const Cell& cell = now->cell(row, c);
-        const bool fits = caps_.colors == 0 || (pen_->foreground == cell.foreground &&
-                                                pen_->background == cell.background);
-        again += fits ? cell_size(cell) : kNoRewrite;
-      }
-      if (again < cost) best = kRewrite;
+void ScreenPainter::move_elsewhere(int row, int column, const Screen* now, std::string& out) {
+  // The cheapest move by the terminal's own strings, as weighed before, or now.
+  const size_t start = out.size();
+  size_t cost = 0;
+  KnownMove* known = at_ ? &known_move(row, column) : nullptr;
+  if (known != nullptr && known->from_row == at_->row && known->from_column == at_->column &&
+      known->to_row == row && known->to_column == column) {
+    if (known->size == 1)
+      out += known->bytes[0];
+    else
+      out.append(known->bytes, known->size);
+    cost = known->size;
+  } else {
+    const int unmade_before = unmade_asked_;
+    cost = weigh_move(row, column, out);
+    // Kept only when nothing asked for was missing (the count of those stays
+    // true) and it is short enough.
+    const size_t size = out.size() - start;
+    if (known != nullptr && unmade_asked_ == unmade_before && size <= kKnownMoveBytes) {
+      *known = KnownMove{static_cast<int16_t>(at_->row), static_cast<int16_t>(at_->column),
+                         static_cast<int16_t>(row), static_cast<int16_t>(column),
+                         static_cast<uint8_t>(size)};
+      out.copy(known->bytes, size, start);
     }
   }
-  switch (best) {
-    case kAbsolute:
-      if (absolute) out += *absolute;
-      break;
-    case kRelative:
-      take(down, out);
-      take(across, out);
-      break;
-    case kRewrite:
+  // Writing again the few cells between is a move too, when they take the pen as it is.
+  if (now != nullptr && at_ && at_->row == row && column > at_->column &&
+      column - at_->column <= kLongestRewrite && (pen_ || caps_.colors == 0)) {
+    size_t again = 0;
+    for (int c = at_->column; c < column && again < cost; ++c) {
+      const Cell& cell = now->cell(row, c);
+      const bool fits = caps_.colors == 0 || (pen_->foreground == cell.foreground &&
+                                              pen_->background == cell.background);
+      again += fits ? cell_size(cell) : kNoRewrite;
+    }
+    if (again < cost) {
+      out.resize(start);
       for (int c = at_->column; c < column; ++c) put_cell(now->cell(row, c), out);
-      break;
+    }
   }
   at_ = Position{row, column};
+}
+
+size_t ScreenPainter::weigh_move(int row, int column, std::string& out) {
+  const std::optional<std::string_view> absolute = cup(row - 1, column - 1);
+  const size_t cost = absolute ? absolute->size() : kNoRewrite;
+  if (at_) {
+    const Way across = horizontal(at_->column, column);
+    const Way down = vertical(at_->row, row);
+    if (across.possible && down.possible && across.cost() + down.cost() < cost) {
+      take(down, out);
+      take(across, out);
+      return across.cost() + down.cost();
+    }
+  }
+  if (absolute) out += *absolute;
+  return cost;
 }
 
 size_t ScreenPainter::cell_size(const Cell& cell) const {
@@ -369,10 +393,8 @@ size_t ScreenPainter::cell_size(const Cell& cell) const {
   return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : glyph < 0x10000 ? 3 : 4;
 }
 
-void ScreenPainter::set_pen(const Cell& cell, std::string& out) {
-  if (caps_.colors == 0) return;
+void ScreenPainter::change_pen(const Cell& cell, std::string& out) {
   const Pen want{cell.foreground, cell.background};
-  if (pen_ == want) return;
   const bool sixteen = caps_.colors >= 16;
   const auto color = [&](uint8_t c) { return kAnsiColor[c & 7] + (sixteen && (c & 8) ? 8 : 0); };
   // Eight colours: bright is bold, which only sgr0 takes away again.
@@ -387,17 +409,15 @@ void ScreenPainter::set_pen(const Cell& cell, std::string& out) {
   pen_ = want;
 }
 
-void ScreenPainter::put_cell(const Cell& cell, std::string& out) const {
-  if (cell.code >= 32 && cell.code < 127) {
-    out += static_cast<char>(cell.code);
-  } else if (utf8_) {
+void ScreenPainter::put_glyph(const Cell& cell, std::string& out) const {
+  if (utf8_) {
     append_utf8(out, glyph_of(cell.code));
   } else {
     out += cell.code == 0 ? ' ' : '?';  // the locale has no glyph for it: a printable stand-in
   }
 }
 
-void ScreenPainter::put_cursor(const Screen& now, std::string& out) {
+void ScreenPainter::place_cursor(const Screen& now, std::string& out) {
   move_to(now.row(), std::min(now.column(), Screen::kColumns), &now, out);
   const bool block = now.cursor_shape() == CursorShape::kBlock;
   const int wanted = block ? 2 : 1;
