@@ -97,6 +97,8 @@ bool LapTimeLog::read_columns(const LogLine& line, std::string& rows, std::strin
 
 bool LapTimeLog::settle_columns(uint64_t line_number, bool header, std::string& rows,
                                 std::string& refusals) {
+  first_fields_ = fields_;
+  first_is_header_ = header;
   const ColumnsReading columns = find_columns(fields_, header, format_.column);
   if (!columns.accepted()) {
     any_refused_ = true;

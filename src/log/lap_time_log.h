@@ -39,6 +39,13 @@ class LapTimeLog {
   bool any_refused() const { return any_refused_; }
   // The first line leaves the lap time's column unknown: nothing more is answered.
   bool stopped() const { return stopped_; }
+  // The first line's fields once it has been read (a header's names, or the
+  // first lap's), and whether it was a header: for a reader that offers the
+  // columns to choose from.
+  const std::vector<std::string>& first_fields() const { return first_fields_; }
+  bool first_is_header() const { return first_is_header_; }
+  // The columns found in it; nullopt before, and when it left them unknown.
+  const std::optional<LogColumns>& columns() const { return columns_; }
 
  private:
   void answer_line(const LogLine& line, std::string& rows, std::string& refusals);
@@ -63,6 +70,8 @@ class LapTimeLog {
   // whether it is one name with blanks inside ("Lap time") or several.
   std::optional<std::string> blank_header_;
   uint64_t blank_header_line_ = 0;
+  std::vector<std::string> first_fields_;
+  bool first_is_header_ = false;
   bool header_written_ = false;
   LapSummary summary_;
   bool any_refused_ = false;
