@@ -325,7 +325,10 @@ var VeltranoLog = (function () {
         return;
       }
       read(file, '');
-      panel.scrollIntoView({ block: 'start' });
+      // What it needs next in view: the log, or the message that asks for a value, the screen
+      // above it where the value is typed.
+      if (shown.waits_for_value) value_line.scrollIntoView({ block: 'nearest' });
+      else panel.scrollIntoView({ block: 'start' });
     }
 
     var opener = document.getElementById('log-open');
