@@ -16,6 +16,7 @@
 #include "calc/missing_value.h"
 #include "cli/command_line.h"
 #include "log/lap_time_log.h"
+#include "support/lap_row.h"
 #include "support/screen_after.h"
 
 namespace veltrano {
@@ -400,7 +401,7 @@ TEST(CommandAnswerProperty, TableRowsAreTheHeadlessTablePages) {
   EXPECT_GT(shown, 900);
 }
 
-// A log of 10,000 lap times: one row each, the texts of the screen after keys 1 and 6.
+// A log of 10,000 lap times: one row each, the screen's after keys 1 and 6.
 TEST(CommandAnswerProperty, LogOfTenThousandLapTimes) {
   std::mt19937 random(10'000);
   std::string log = "lap time,time of day\n";
@@ -429,16 +430,11 @@ TEST(CommandAnswerProperty, LogOfTenThousandLapTimes) {
     ASSERT_NE(end, std::string::npos) << "no row for " << lap_time;
     const std::string row = got.rows.substr(at, end - at);
     at = end + 1;
-    const Screen screen = screen_after("m\r30.75\r1" + lap_time + "\r6");
-    const std::string lap_row = without_trailing_blanks(screen.row_text(5));
-    const std::string speed_row = without_trailing_blanks(screen.row_text(6));
-    const std::vector<std::string> fields = csv_fields(row);
-    ASSERT_EQ(fields.size(), 3u) << row;
-    expect_lap_time_near(fields[0], lap_row.substr(18), lap_time);
-    expect_screens_digits(fields[1], speed_row.substr(18, speed_row.size() - 18 - 4), lap_time);
-    ASSERT_EQ(fields[2], "0.750") << lap_time;
+    // The digits typed, rounded to double precision and then to single, as an answer is.
+    const float seconds = static_cast<float>(std::stod(lap_time));
+    ASSERT_EQ(row + "\n", testing::row_on_screen(track, seconds)) << lap_time;
     // The lap time as typed, to its seven digits: 45.321 stays 45.321.
-    ASSERT_EQ(std::stod(fields[0]), std::stod(lap_time)) << row;
+    ASSERT_EQ(std::stod(csv_fields(row)[0]), std::stod(lap_time)) << row;
   }
   EXPECT_EQ(at, got.rows.size());  // and no row more
 }

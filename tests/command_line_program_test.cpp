@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "answers/command_answer.h"
+#include "support/lap_row.h"
 #include "support/run_program.h"
 #include "support/screen_after.h"
 
@@ -495,6 +496,9 @@ TEST(CommandLineProgram, LogOfTenThousandLapTimes) {
   const ProgramRun run = run_with("--csv --speed 61.5", log);
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
+  CalculatorState speed;
+  speed.unit_system = kEnglish;
+  speed.average_speed = 61.5f;
   size_t at = run.output.find('\n') + 1;
   EXPECT_EQ(run.output.substr(0, at), "lap time (s),average speed (mph),track length (miles)\n");
   for (const std::string& lap_time : lap_times) {
@@ -509,17 +513,7 @@ TEST(CommandLineProgram, LogOfTenThousandLapTimes) {
       const float rest = std::stof(lap_time.substr(colon + 1));
       time = static_cast<float>(static_cast<long double>(minutes) * 60 + rest);
     }
-    char seconds[32], seven_digits[32];
-    std::snprintf(seconds, sizeof seconds, "%.9g", static_cast<double>(time));
-    std::snprintf(seven_digits, sizeof seven_digits, "%.7g", static_cast<double>(time));
-    const Screen screen = testing::screen_after("i\r261.5\r1" + std::string(seconds) + "\r6");
-    const auto number_of = [&screen](int r) {
-      std::string text = testing::without_trailing_blanks(screen.row_text(r)).substr(18);
-      text.erase(text.rfind(' '));  // the unit
-      text.erase(0, text.find_first_not_of(' '));
-      return text.starts_with('.') ? "0" + text : text;
-    };
-    ASSERT_EQ(row, std::string(seven_digits) + "," + number_of(6) + "," + number_of(7)) << lap_time;
+    ASSERT_EQ(row + "\n", testing::row_on_screen(speed, time)) << lap_time;
   }
   EXPECT_EQ(at, run.output.size());
 }

@@ -13,6 +13,7 @@
 
 #include "answers/command_answer.h"
 #include "cli/command_line.h"
+#include "support/lap_row.h"
 
 namespace veltrano {
 namespace {
@@ -418,8 +419,8 @@ TEST(LapTimeLog, WithASpeedWorksOutTheLength) {
 }
 
 // ---------------------------------------------------------------------------
-// The property: random logs in every shape, each row the value answer for
-// --lap with the same time, to the digit.
+// The property: random logs in every shape, each row what the screen shows for
+// the lap time --lap reads from the same text, to the digit.
 
 struct Shape {
   const char* separator;
@@ -508,9 +509,8 @@ TEST(LapTimeLogProperty, EveryRowIsTheValueAnswerForTheSameLap) {
       argv.push_back(nullptr);
       const CommandLine command = read_command_line(static_cast<int>(argv.size()) - 1, argv.data());
       ASSERT_EQ(command.action, CommandLine::kAnswer) << options[i];
-      const Answer value = answer_values(command.answer);
       const std::string expected = (lap_column ? std::to_string(i + 1) + "," : "") +
-                                   value.text.substr(value.text.find('\n') + 1);
+                                   testing::row_on_screen(values, command.answer.values.lap_time);
       const size_t end_of_row = got.rows.find('\n', at);
       ASSERT_NE(end_of_row, std::string::npos) << log;
       ASSERT_EQ(got.rows.substr(at, end_of_row + 1 - at), expected) << options[i] << " in\n" << log;

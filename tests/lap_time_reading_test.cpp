@@ -136,6 +136,38 @@ TEST(CommandValue, LapTimesThatAreNone) {
   for (const Case& c : cases) EXPECT_EQ(read_lap_time(c.text).status, c.status) << c.text;
 }
 
+// Where the reading stopped: the end of the text for a lap time, else where
+// it stopped being one, or the end of the part that is none.
+TEST(CommandValue, WhereTheReadingStopped) {
+  const LapTimeSyntax log{LapTimeForm::kLogField, false};
+  const struct {
+    const char* text;
+    LapTimeSyntax syntax;
+    Status status;
+    size_t end;
+  } cases[] = {
+      {" 1 : 05 ", {}, Status::kAccepted, 8},
+      {"1:02:03", {}, Status::kNotANumber, 4},  // no hours for --lap
+      {"1x:05", {}, Status::kNotANumber, 1},
+      {"1E39x:05", {}, Status::kOverflow, 4},  // a typed answer's own refusal first
+      {"1:3x", {}, Status::kNotANumber, 3},
+      {"1:75", {}, Status::kSecondsOutOfRange, 4},
+      {"45 3", log, Status::kNotANumber, 2},
+      {"-1:05.3", log, Status::kAccepted, 7},
+      {"1:5e1", log, Status::kNotANumber, 3},  // no exponent after minutes
+      {"1.5:00", log, Status::kNotANumber, 1},
+      {"1:2:3:4", log, Status::kNotANumber, 5},
+      {"1e39x", log, Status::kNotANumber, 4},  // the shape first: no number at all
+      {"1e39", log, Status::kOverflow, 4},
+      {"1:60:00", log, Status::kMinutesOutOfRange, 7},
+  };
+  for (const auto& c : cases) {
+    const LapTimeReading got = read_lap_time(c.text, c.syntax);
+    EXPECT_EQ(got.status, c.status) << c.text;
+    EXPECT_EQ(got.end, c.end) << c.text;
+  }
+}
+
 // Every lap time text the screen shows reads back as a time with that text, up
 // to ten million minutes (beyond, the minutes show seven digits of eight).
 TEST(CommandValue, TheScreensLapTimeTextsReadBack) {

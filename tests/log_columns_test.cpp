@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "log/log_lines.h"
+
 namespace veltrano {
 namespace {
 
@@ -37,7 +39,10 @@ TEST(LogColumns, ColumnChoice) {
   EXPECT_EQ(column_choice("2a").name, "2a");
   EXPECT_FALSE(column_choice("0").given());
   EXPECT_FALSE(column_choice("").given());
-  EXPECT_EQ(column_choice("99999999999999999999999").number, 1'000'000'000u);  // no wrap
+  // A number past any line's fields (a line of the longest has one more than
+  // its bytes) stays past them however many digits it has: no wrap.
+  for (const char* huge : {"99999999999999999999999", "18446744073709551617"})  // 2^64 + 1
+    EXPECT_GT(column_choice(huge).number, LogLines::kLongestLogLine + 1) << huge;
 }
 
 TEST(LogColumns, Find) {
@@ -66,6 +71,13 @@ TEST(LogColumns, Find) {
       {{"Lap", "Best", "Time"}, true, column_choice("best"), ColumnsStatus::kAccepted, 1, 0, 3},
       {{"Lap", "Best"}, true, column_choice("worst"), ColumnsStatus::kNameNotFound, 0, {}, 0},
       {{"Lap", "Best"}, true, column_choice("3"), ColumnsStatus::kNumberBeyond, 0, {}, 0},
+      {{"Lap", "Best"},
+       true,
+       column_choice("18446744073709551617"),
+       ColumnsStatus::kNumberBeyond,
+       0,
+       {},
+       0},
       {{"Lap", "Best"}, true, column_choice("1"), ColumnsStatus::kAccepted, 0, std::nullopt, 2},
       {{"Lap", "Best"}, true, column_choice("2"), ColumnsStatus::kAccepted, 1, 0, 2},  // the last
   };

@@ -153,6 +153,60 @@ TEST(NumberAnswer, Table) {
   }
 }
 
+// A number read as far as it goes, as from_chars reads one: where it stopped,
+// and the value the same digits give as a typed answer.
+TEST(NumberAnswer, ReadAsFarAsItGoes) {
+  const NumberSyntax plain;
+  const NumberSyntax comma{.comma_is_point = true};
+  const NumberSyntax digits{.fraction = false, .exponent = false};
+  const NumberSyntax no_exponent{.exponent = false};
+  const struct {
+    const char* text;
+    NumberSyntax syntax;
+    Status status;
+    size_t end;
+    const char* typed;  // the typed answer of the same value
+  } cases[] = {
+      {"45.3", plain, kOk, 4, "45.3"},
+      {"45.3x", plain, kOk, 4, "45.3"},
+      {"4.53e1", plain, kOk, 6, "45.3"},
+      {"453E-1;", plain, kOk, 6, "45.3"},
+      {"45e", plain, kOk, 2, "45"},  // an exponent without digits is no part of it
+      {"45e+", plain, kOk, 2, "45"},
+      {"45D1", plain, kOk, 2, "45"},    // D is a typed answer's
+      {"4.5.3", plain, kOk, 3, "4.5"},  // before the second point
+      {"5.", plain, kOk, 2, "5"},
+      {".5", plain, kOk, 2, ".5"},
+      {"45,3", plain, kOk, 2, "45"},
+      {"45,3", comma, kOk, 4, "45.3"},
+      {"4,5.3", comma, kOk, 3, "4.5"},  // one point, whichever it is
+      {"1.5", digits, kOk, 1, "1"},
+      {"4.53e1", no_exponent, kOk, 4, "4.53"},
+      {"1e39", plain, kOverflow, 4, nullptr},  // read through, out of range
+      {".", plain, kRedo, 0, nullptr},         // no digit: nothing read
+      {"", plain, kRedo, 0, nullptr},
+      {" 45", plain, kRedo, 0, nullptr},  // no blanks
+      {"-45", plain, kRedo, 0, nullptr},  // nor a sign: its reader's
+      {"&H10", plain, kRedo, 0, nullptr},
+      {" 1 2 x", kTypedAnswer, kOk, 5, "12"},  // a typed answer's blanks after it too
+      {"5%:30", kTypedAnswer, kOk, 2, "5"},
+      {"1e39x", kTypedAnswer, kOverflow, 4, nullptr},
+      {"&H10:", kTypedAnswer, kOk, 4, "16"},
+  };
+  for (const auto& c : cases) {
+    const NumberRead got = read_number(c.text, c.syntax);
+    EXPECT_EQ(got.status, c.status) << c.text;
+    EXPECT_EQ(got.end, c.end) << c.text;
+    if (c.typed) {
+      EXPECT_EQ(got.value, convert_number(c.typed).value) << c.text;
+    }
+  }
+  // The value the digits give, as a typed answer's: past the nineteenth, zeros.
+  EXPECT_EQ(read_number("45.300000000000000000001", plain).value, convert_number("45.3").value);
+  EXPECT_TRUE(written_below(read_number("59,999999999", comma), 60));
+  EXPECT_FALSE(written_below(read_number("60,0000001", comma), 60));
+}
+
 // The screen's words before "Redo from start"; a plain redo has none.
 TEST(NumberAnswer, WrittenBelowABound) {
   // An answer, and whether it writes a number below 60.

@@ -2,6 +2,7 @@
 // answer is; a lap time may also be minutes and seconds, as the screen shows it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,17 +31,37 @@ using ValueReading = Reading<float, ValueStatus>;
 // A number by the rules of a typed answer: "1.5", "2E3", "&H10", "" (0).
 ValueReading read_value(std::string_view text);
 
-// A number as read_value reads it, or minutes and seconds, "1:05.3": a whole
-// number of minutes and seconds from 0 to under 60 as written, with an optional
-// sign before both. The time is minutes x 60 + seconds, worked out as the
-// calculations do, so seconds that reach 60 only when stored ("1:59.999999999")
-// give the next minute (120).
-ValueReading read_lap_time(std::string_view text);
+// How a lap time may be written. Either way it is seconds, "m:ss" or (in a
+// log) "h:mm:ss", a sign before all of it, and the seconds' digits are read by
+// the rules of a typed answer, so that the same digits give the same time.
+enum class LapTimeForm {
+  // --lap: seconds as any typed answer ("65.3", "&H41"), or minutes and
+  // seconds each one, blanks around them as a typed answer has them (" - 1 : 05 ").
+  kTypedAnswer,
+  // A log's field, wholly one number: seconds as digits with one point and an
+  // optional e exponent ("45.3", "4.53e1"); whole minutes of m:ss and whole
+  // hours and minutes under 60 of h:mm:ss as digits alone, their seconds
+  // without an exponent; no blanks, type marks, &H or D exponents.
+  kLogField,
+};
 
-// The lap time of `minutes` and `seconds` read apart, as read_lap_time works it
-// out: refused unless the minutes are whole and 0 or more and the seconds, as
-// `seconds_text` writes them, 0 to under 60; `negative` for a sign before both.
-ValueReading lap_time_of(float minutes, float seconds, std::string_view seconds_text,
-                         bool negative);
+struct LapTimeSyntax {
+  LapTimeForm form = LapTimeForm::kTypedAnswer;
+  bool decimal_comma = false;  // a log's "," as the point too ("45,3")
+};
+
+// A lap time read, and where the reading stopped: the text's end when all of
+// it is the lap time; else where the text stopped being one, or the part that
+// is a number but none that fits (a value beyond the singles, "1:75").
+struct LapTimeReading : ValueReading {
+  size_t end = 0;
+};
+
+// The lap time that the whole of `text` writes. m:ss is a whole number of
+// minutes and seconds from 0 to under 60 as written; the time is minutes x 60
+// + seconds, worked out as the calculations do, so seconds that reach 60 only
+// when stored ("1:59.999999999") give the next minute (120); h:mm:ss is
+// h x 60 + mm minutes first.
+LapTimeReading read_lap_time(std::string_view text, const LapTimeSyntax& syntax = {});
 
 }  // namespace veltrano

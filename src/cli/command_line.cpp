@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "answers/command_answer.h"
@@ -124,53 +126,69 @@ const AnswerOption* answer_option(std::string_view argument, std::string_view* a
   return nullptr;
 }
 
-CommandLine read_answer_options(int argc, const char* const argv[]) {
-  CommandLine command_line{CommandLine::kAnswer, "", 0, {}};
-  AnswerRequest& request = command_line.answer;
-  request.values.unit_system = kNotChosen;
-  std::vector<const AnswerOption*> seen;
-  bool zero_given = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    std::string_view attached;
-    const bool has_attached = argument.find('=') != std::string_view::npos;
-    const AnswerOption* option = answer_option(argument, &attached);
-    if (!option) return refused_argument(argument);
-    for (const AnswerOption* earlier : seen) {
-      if (earlier == option) return refused(joined({option->name, " is given twice"}));
-      if (option->unit_system != kNotChosen && earlier->unit_system != kNotChosen)
-        return refused("give one of --english and --metric");
-    }
-    seen.push_back(option);
-    if (option->unit_system != kNotChosen) request.values.unit_system = option->unit_system;
-    if (option->flag) request.*option->flag = true;
-    if (!option->takes_argument()) continue;
-    if (!has_attached) {
-      // "--lap --speed 60" lacks the lap time; "--lap -5" is one.
-      std::string_view unused;
-      if (i + 1 == argc || answer_option(argv[i + 1], &unused))
-        return refused(joined({option->name, " needs a value"}));
-      attached = argv[++i];
-    }
-    if (option->text != TextOption::kNone) {
-      if (const std::string why = read_text_option(option->text, attached, request); !why.empty())
-        return refused(why);
-      continue;
-    }
-    const ValueReading reading = option->value == &CalculatorState::lap_time
-                                     ? read_lap_time(attached)
-                                     : read_value(attached);
-    if (!reading.accepted()) {
-      return refused(
-          joined({option->name, " '", shown(attached), "' ", value_status_text(reading.status)}),
-          false);
-    }
-    request.values.*option->value = reading.value;
-    zero_given = zero_given ||
-                 (reading.value == 0.0f && option->value != &CalculatorState::lap_time_increment);
-  }
-  if (request.values.unit_system == kNotChosen) request.values.unit_system = kEnglish;
+// An argument taken: the option it names and the text given with it, or why
+// it is refused.
+struct TakenOption {
+  const AnswerOption* option = nullptr;
+  std::string_view text;  // for an option that takes one
+  std::optional<CommandLine> refusal;
+};
 
+// The option argv[i] names (each at most once: `seen` holds those before it)
+// and its text, "--lap=45" or "--lap 45", which moves `i` past it.
+TakenOption take_option(int argc, const char* const argv[], int& i,
+                        std::vector<const AnswerOption*>& seen) {
+  const std::string_view argument = argv[i];
+  TakenOption taken;
+  const bool has_attached = argument.find('=') != std::string_view::npos;
+  taken.option = answer_option(argument, &taken.text);
+  const AnswerOption* option = taken.option;
+  if (!option) return {nullptr, {}, refused_argument(argument)};
+  for (const AnswerOption* earlier : seen) {
+    if (earlier == option) return {nullptr, {}, refused(joined({option->name, " is given twice"}))};
+    if (option->unit_system != kNotChosen && earlier->unit_system != kNotChosen)
+      return {nullptr, {}, refused("give one of --english and --metric")};
+  }
+  seen.push_back(option);
+  if (option->takes_argument() && !has_attached) {
+    // "--lap --speed 60" lacks the lap time; "--lap -5" is one.
+    std::string_view unused;
+    if (i + 1 == argc || answer_option(argv[i + 1], &unused))
+      return {nullptr, {}, refused(joined({option->name, " needs a value"}))};
+    taken.text = argv[++i];
+  }
+  return taken;
+}
+
+// Takes an option and its text into `request`; a refused value, or nullopt.
+// `zero_given`: whether a lap time, speed or length of 0 was given.
+std::optional<CommandLine> read_option(const AnswerOption& option, std::string_view text,
+                                       AnswerRequest& request, bool& zero_given) {
+  if (option.unit_system != kNotChosen) request.values.unit_system = option.unit_system;
+  if (option.flag) request.*option.flag = true;
+  if (!option.takes_argument()) return std::nullopt;
+  if (option.text != TextOption::kNone) {
+    if (const std::string why = read_text_option(option.text, text, request); !why.empty())
+      return refused(why);
+    return std::nullopt;
+  }
+  const ValueReading reading =
+      option.value == &CalculatorState::lap_time ? read_lap_time(text) : read_value(text);
+  if (!reading.accepted()) {
+    return refused(
+        joined({option.name, " '", shown(text), "' ", value_status_text(reading.status)}), false);
+  }
+  request.values.*option.value = reading.value;
+  zero_given =
+      zero_given || (reading.value == 0.0f && option.value != &CalculatorState::lap_time_increment);
+  return std::nullopt;
+}
+
+// The rules between the options read: which answer they ask for, and the
+// combinations that ask for none.
+CommandLine with_rules_between_options(CommandLine command_line, bool zero_given) {
+  AnswerRequest& request = command_line.answer;
+  if (request.values.unit_system == kNotChosen) request.values.unit_system = kEnglish;
   const float given = count_given(request.values);
   const bool log_given = !request.log_file.empty();
   const bool one_given = given == 1.0f && request.values.lap_time == 0.0f;
@@ -197,6 +215,22 @@ CommandLine read_answer_options(int argc, const char* const argv[]) {
     return refused(
         "--table needs an --increment other than 0: its nine columns would be one lap time");
   return command_line;
+}
+
+// Arguments to options, each refused as soon as it is read; then the rules between them.
+CommandLine read_answer_options(int argc, const char* const argv[]) {
+  CommandLine command_line{CommandLine::kAnswer, "", 0, {}};
+  command_line.answer.values.unit_system = kNotChosen;
+  std::vector<const AnswerOption*> seen;
+  bool zero_given = false;
+  for (int i = 1; i < argc; ++i) {
+    const TakenOption taken = take_option(argc, argv, i, seen);
+    if (taken.refusal) return *taken.refusal;
+    if (std::optional<CommandLine> refusal =
+            read_option(*taken.option, taken.text, command_line.answer, zero_given))
+      return *refusal;
+  }
+  return with_rules_between_options(std::move(command_line), zero_given);
 }
 
 // The text for standard output, or 1 with a word on standard error when it could not go.

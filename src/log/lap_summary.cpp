@@ -29,7 +29,7 @@ std::string worked_out_text(CalculatorState state, float lap_time) {
 
 }  // namespace
 
-std::string LapSummary::text() {
+std::string LapSummary::sum_up() {
   std::string text = "laps: " + std::to_string(laps_.size()) + "\n";
   if (laps_.empty()) return text;
   std::sort(laps_.begin(), laps_.end());

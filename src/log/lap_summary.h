@@ -17,7 +17,7 @@ class LapSummary {
   // A lap answered: its time worked out to a speed or length in range.
   void add(float lap_time) { laps_.push_back(lap_time); }
 
-  // One line each, ended by "\n":
+  // After the last lap: the laps put in order, then one line each, ended by "\n":
   //   laps: 3
   //   best: 0:45.0 at 60.00 mph
   //   mean: 0:46.2 at 58.44 mph
@@ -26,7 +26,7 @@ class LapSummary {
   // With a speed given, "at" a track length ("at 0.750 miles"). Only the first
   // line when no lap was answered. The mean and a median of two middle laps
   // are worked out in double precision and stored as a single.
-  std::string text();  // puts the laps in order
+  std::string sum_up();
 
  private:
   CalculatorState values_;

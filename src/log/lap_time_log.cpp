@@ -1,7 +1,10 @@
 #include "log/lap_time_log.h"
 
+#include <utility>
+
 #include "answers/command_answer.h"
 #include "log/log_field_reading.h"
+#include "numbers/blanks.h"
 #include "numbers/joined.h"
 #include "report/printable_text.h"
 
@@ -9,13 +12,10 @@ namespace veltrano {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
 // Lines of blanks and tabs only, and comments, are skipped.
 bool is_skipped(std::string_view line) {
-  size_t at = 0;
-  while (at < line.size() && is_blank(line[at])) ++at;
-  return at == line.size() || line[at] == '#';
+  const std::string_view text = without_blanks_and_tabs_around(line);
+  return text.empty() || text.front() == '#';
 }
 
 std::string shown(std::string_view text) { return printable_text(text, kLongestOutsideTextShown); }
@@ -48,15 +48,11 @@ void LapTimeLog::take(std::string_view bytes, std::string& rows, std::string& re
 void LapTimeLog::finish(std::string& rows, std::string& refusals) {
   if (stopped_) return;
   if (const std::optional<LogLine> line = lines_.finish()) answer_line(*line, rows, refusals);
-  if (blank_header_) {  // a header and no lap: most likely one name, "Lap time"
-    separator_ = Separator::kNone;
-    split_fields(*blank_header_, separator_, fields_);
-    blank_header_.reset();
-    settle_columns(blank_header_line_, true, rows, refusals);
-  }
+  // A header and no lap: most likely one name, "Lap time".
+  if (blank_header_) settle_blank_header(true, rows, refusals);
   if (stopped_) return;
   write_header(rows);
-  if (output_ == kSummary) rows += summary_.text();
+  if (output_ == kSummary) rows += summary_.sum_up();
 }
 
 void LapTimeLog::answer_line(const LogLine& line, std::string& rows, std::string& refusals) {
@@ -72,13 +68,9 @@ void LapTimeLog::answer_line(const LogLine& line, std::string& rows, std::string
 }
 
 bool LapTimeLog::read_columns(const LogLine& line, std::string& rows, std::string& refusals) {
-  if (blank_header_) {
-    // A first lap without blanks between fields: a log of one column.
-    if (separator_of(line.text) == Separator::kNone) separator_ = Separator::kNone;
-    split_fields(*blank_header_, separator_, fields_);
-    blank_header_.reset();
-    return settle_columns(blank_header_line_, true, rows, refusals);
-  }
+  // A first lap without blanks between fields: a log of one column.
+  if (blank_header_)
+    return settle_blank_header(separator_of(line.text) == Separator::kNone, rows, refusals);
   separator_ = format_.separator.value_or(separator_of(line.text));
   if (const FieldsStatus split = split_fields(line.text, separator_, fields_);
       split != FieldsStatus::kAccepted) {
@@ -88,11 +80,18 @@ bool LapTimeLog::read_columns(const LogLine& line, std::string& rows, std::strin
   }
   const bool header = is_header(fields_, separator_ == Separator::kSemicolon);
   if (header && !format_.separator && separator_ == Separator::kBlanks) {
-    blank_header_ = line.text;
-    blank_header_line_ = line.number;
+    blank_header_ = HeldHeader{std::string(line.text), line.number};
     return false;
   }
   return settle_columns(line.number, header, rows, refusals) && !header;
+}
+
+bool LapTimeLog::settle_blank_header(bool one_name, std::string& rows, std::string& refusals) {
+  if (one_name) separator_ = Separator::kNone;
+  const HeldHeader header = std::move(*blank_header_);
+  blank_header_.reset();
+  split_fields(header.text, separator_, fields_);
+  return settle_columns(header.line_number, true, rows, refusals);
 }
 
 bool LapTimeLog::settle_columns(uint64_t line_number, bool header, std::string& rows,

@@ -52,6 +52,9 @@ class LapTimeLog {
   // The first line other than a comment or blanks: the header, or the first
   // lap; whether it is a lap to answer.
   bool read_columns(const LogLine& line, std::string& rows, std::string& refusals);
+  // The held blank-separated header split at last: as one name (a log of one
+  // column) when `one_name`, else at its blanks; then its columns.
+  bool settle_blank_header(bool one_name, std::string& rows, std::string& refusals);
   // The columns of the first line, its fields in fields_.
   bool settle_columns(uint64_t line_number, bool header, std::string& rows, std::string& refusals);
   void answer_lap(const LogLine& line, std::string& rows, std::string& refusals);
@@ -68,8 +71,11 @@ class LapTimeLog {
   std::optional<LogColumns> columns_;  // known once the first line was read
   // A header whose only separator is blanks, held until the first lap tells
   // whether it is one name with blanks inside ("Lap time") or several.
-  std::optional<std::string> blank_header_;
-  uint64_t blank_header_line_ = 0;
+  struct HeldHeader {
+    std::string text;
+    uint64_t line_number;
+  };
+  std::optional<HeldHeader> blank_header_;
   std::vector<std::string> first_fields_;
   bool first_is_header_ = false;
   bool header_written_ = false;

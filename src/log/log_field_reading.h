@@ -9,10 +9,10 @@
 
 namespace veltrano {
 
-// Seconds ("45.3", "-1.5", "4.53e1"), "m:ss.sss" or "h:mm:ss.sss" (whole hours
-// and minutes, minutes of h:mm:ss and seconds under 60), optionally signed
-// first. With `decimal_comma`, a "," is taken as the point. The digits are
-// read as a typed answer reads them, so the value is the same to the digit.
+// A field as a lap time (calc's log field form): seconds ("45.3", "-1.5",
+// "4.53e1"), "m:ss.sss" or "h:mm:ss.sss", wholly one number. With
+// `decimal_comma`, a "," is taken as the point. The digits are read as a typed
+// answer reads them, so the value is the same to the digit.
 ValueReading read_log_lap_time(std::string_view field, bool decimal_comma);
 
 // Whether a lap number column's field is a lap number: digits only, as the

@@ -3,17 +3,11 @@
 #include <array>
 #include <utility>
 
+#include "numbers/blanks.h"
+
 namespace veltrano {
 
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view without_blanks(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 bool separates(char c, Separator separator) {
   switch (separator) {
@@ -24,7 +18,7 @@ bool separates(char c, Separator separator) {
     case Separator::kComma:
       return c == ',';
     case Separator::kBlanks:
-      return is_blank(c);
+      return is_blank_or_tab(c);
     case Separator::kNone:
       break;
   }
@@ -33,13 +27,15 @@ bool separates(char c, Separator separator) {
 
 // Blanks around a field are layout, not part of it (a tab too, where it does
 // not separate).
-bool is_layout(char c, Separator separator) { return is_blank(c) && !separates(c, separator); }
+bool is_layout(char c, Separator separator) {
+  return is_blank_or_tab(c) && !separates(c, separator);
+}
 
 }  // namespace
 
 Separator separator_of(std::string_view line) {
   // Tabs and blanks before the first field and after the last separate nothing.
-  line = without_blanks(line);
+  line = without_blanks_and_tabs_around(line);
   constexpr std::array<std::pair<char, Separator>, 4> kPreferred = {{
       {'\t', Separator::kTab},
       {';', Separator::kSemicolon},
@@ -73,7 +69,7 @@ std::optional<Separator> separator_named(std::string_view name) {
 
 FieldsStatus split_fields(std::string_view line, Separator separator,
                           std::vector<std::string>& fields) {
-  if (separator == Separator::kBlanks) line = without_blanks(line);
+  if (separator == Separator::kBlanks) line = without_blanks_and_tabs_around(line);
   size_t count = 0;
   size_t at = 0;
   const auto skip_layout = [&] {
@@ -112,7 +108,7 @@ FieldsStatus split_fields(std::string_view line, Separator separator,
     if (at == line.size()) break;
     ++at;  // the separator; the rest of a run of blanks
     if (separator == Separator::kBlanks)
-      while (is_blank(line[at])) ++at;  // the line ends in no blank
+      while (is_blank_or_tab(line[at])) ++at;  // the line ends in no blank
   }
   fields.resize(count);
   return FieldsStatus::kAccepted;

@@ -16,4 +16,12 @@ std::string_view without_blanks_around(std::string_view text) {
   return without_trailing_blanks(without_leading_blanks(text));
 }
 
+bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view without_blanks_and_tabs_around(std::string_view text) {
+  while (!text.empty() && is_blank_or_tab(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank_or_tab(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 }  // namespace veltrano

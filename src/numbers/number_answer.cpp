@@ -41,6 +41,7 @@ class Reader {
     return c == '-';
   }
   size_t position() const { return pos_; }
+  char at(size_t position) const { return position < text_.size() ? text_[position] : '\0'; }
   bool at_end() const { return pos_ >= text_.size(); }
 
  private:
@@ -61,12 +62,24 @@ struct Decimal {
   bool exponent_letter = false;
 };
 
-Decimal read_decimal(Reader& in) {
+bool is_point(char c, const NumberSyntax& syntax) {
+  return c == '.' || (c == ',' && syntax.comma_is_point && !syntax.typed_answer);
+}
+
+// The digits of an exponent at `position` (after its letter), as plain
+// numbers have them: a sign, then at least one digit.
+bool exponent_digits_at(const Reader& in, size_t position) {
+  if (in.at(position) == '+' || in.at(position) == '-') ++position;
+  return is_digit(in.at(position));
+}
+
+Decimal read_decimal(Reader& in, const NumberSyntax& syntax) {
+  const bool typed = syntax.typed_answer;
   Decimal d;
-  d.negative = in.take_sign();
+  if (typed) d.negative = in.take_sign();
   for (;;) {
     const char c = in.peek();
-    if (c == ' ') {
+    if (c == ' ' && typed) {
       in.advance();
     } else if (is_digit(c)) {
       d.any_digit = true;
@@ -81,10 +94,10 @@ Decimal read_decimal(Reader& in) {
         ++d.scale;  // digits beyond the nineteenth count as zeros
       }
       in.advance();
-    } else if (c == '.') {
+    } else if (is_point(c, syntax) && (typed || syntax.fraction)) {
       if (d.point) {
-        if (d.any_digit) break;  // "1.2.3" ends before the second point
-        in.advance();            // ".." belongs to the number and ends it: no exponent follows
+        if (d.any_digit || !typed) break;  // "1.2.3" ends before the second point
+        in.advance();  // ".." belongs to a typed number and ends it: no exponent follows
         return d;
       }
       d.point = true;
@@ -94,6 +107,20 @@ Decimal read_decimal(Reader& in) {
     }
   }
   const char letter = in.peek();
+  if (!typed) {
+    // Only an exponent with digits continues a plain number: "45e" stops before the "e".
+    if (syntax.exponent && d.any_digit && (letter == 'E' || letter == 'e') &&
+        exponent_digits_at(in, in.position() + 1)) {
+      d.exponent_letter = true;
+      in.advance();
+      const bool negative_exponent = in.take_sign();
+      int exponent = 0;
+      for (; is_digit(in.peek()); in.advance())
+        exponent = std::min(exponent * 10 + (in.peek() - '0'), kExponentCap);
+      d.scale += negative_exponent ? -exponent : exponent;
+    }
+    return d;
+  }
   if (letter == 'E' || letter == 'e' || letter == 'D' || letter == 'd') {
     d.exponent_letter = true;
     in.advance();
@@ -180,13 +207,28 @@ NumberAnswer with_type_mark(Reader& in, float value, const MarkFits& fits) {
   return fit ? NumberAnswer{Status::kAccepted, value} : NumberAnswer{Status::kTypeMismatch, 0.0f};
 }
 
-NumberAnswer decimal_answer(Reader& in) {
+NumberRead decimal_number(Reader& in, const NumberSyntax& syntax) {
   const size_t start = in.position();
-  const Decimal d = read_decimal(in);
+  const Decimal d = read_decimal(in, syntax);
+  NumberRead read;
+  read.written = {d.significand, d.scale, d.negative};
+  if (!syntax.typed_answer) {
+    // A plain number has at least one digit; nothing of the text is read without one.
+    if (!d.any_digit) return {NumberStatus::kRedo, 0.0f, start, {}, false};
+    const std::optional<float> value = decimal_value(d);
+    read.status = value ? Status::kAccepted : Status::kOverflow;
+    read.value = value.value_or(0.0f);
+    read.end = in.position();
+    return read;
+  }
   const bool nothing_before_mark = in.position() == start;
   in.skip_blanks();  // blanks may stand before the mark, also after ".."
   const std::optional<float> value = decimal_value(d);
-  if (!value) return {Status::kOverflow, 0.0f};
+  if (!value) {
+    read.status = Status::kOverflow;
+    read.end = in.position();
+    return read;
+  }
 
   const bool whole = nothing_before_mark || (d.any_digit && !d.point && !d.exponent_letter);
   // Currency: four decimals, +-922337203685477.5807 (a 64-bit count of 1/10000).
@@ -195,9 +237,13 @@ NumberAnswer decimal_answer(Reader& in) {
     const std::optional<uint64_t> units = whole_value(d, 4);
     currency = units && *units <= 9223372036854775807ull + (d.negative ? 1 : 0);
   }
-  return with_type_mark(
+  const NumberAnswer marked = with_type_mark(
       in, *value,
       {whole && whole_in_range(d, 32767), whole && whole_in_range(d, 2147483647), currency});
+  read.status = marked.status;
+  read.value = marked.value;
+  read.end = in.position();
+  return read;
 }
 
 int digit_value(char c, int base) {
@@ -211,7 +257,7 @@ int digit_value(char c, int base) {
   return v < base ? v : -1;
 }
 
-NumberAnswer based_answer(Reader& in) {
+NumberRead based_number(Reader& in) {
   in.advance();  // '&'
   int base = 8;
   if (in.peek() == 'H' || in.peek() == 'h') {
@@ -230,13 +276,14 @@ NumberAnswer based_answer(Reader& in) {
       digits = 0xFFFFFFFFu;  // keep reading the digits, but stay bounded
     }
   }
-  if (too_wide || (minus && digits != 0)) return {Status::kOverflow, 0.0f};
+  if (too_wide || (minus && digits != 0)) return {Status::kOverflow, 0.0f, in.position(), {}, true};
   // Up to FFFF a 16-bit two's complement reading, beyond it a 32-bit one.
   const int64_t reading = digits <= 0xFFFF ? static_cast<int16_t>(digits)
                                            : static_cast<int32_t>(static_cast<uint32_t>(digits));
   // The marks' ranges apply to the digits, before the two's complement reading.
-  return with_type_mark(in, static_cast<float>(reading),
-                        {digits <= 0xFFFF, digits < 0x80000000u, false});
+  const NumberAnswer marked = with_type_mark(in, static_cast<float>(reading),
+                                             {digits <= 0xFFFF, digits < 0x80000000u, false});
+  return {marked.status, marked.value, in.position(), {}, true};
 }
 
 }  // namespace
@@ -254,24 +301,32 @@ std::string_view number_status_text(NumberStatus status) {
   return "";
 }
 
-NumberAnswer convert_number(std::string_view answer) {
-  Reader in(answer);
+NumberRead read_number(std::string_view text, const NumberSyntax& syntax) {
+  Reader in(text);
+  if (!syntax.typed_answer) return decimal_number(in, syntax);
   in.skip_blanks();
-  NumberAnswer result = in.peek() == '&' ? based_answer(in) : decimal_answer(in);
-  if (result.status != Status::kAccepted) return result;
+  NumberRead read = in.peek() == '&' ? based_number(in) : decimal_number(in, syntax);
+  if (read.status != Status::kAccepted) return read;
   in.skip_blanks();
-  if (!in.at_end()) return {Status::kRedo, 0.0f};
-  return result;
+  read.end = in.position();
+  return read;
 }
 
-bool written_below(std::string_view answer, uint32_t bound) {
-  Reader in(answer);
-  in.skip_blanks();
+NumberAnswer convert_number(std::string_view answer) {
+  const NumberRead read = read_number(answer, kTypedAnswer);
+  if (read.status != Status::kAccepted) return {read.status, 0.0f};
+  if (read.end != answer.size()) return {Status::kRedo, 0.0f};
+  return {read.status, read.value};
+}
+
+bool written_below(const NumberRead& number, uint32_t bound) {
   // A hexadecimal or octal number is whole and its single exact up to 2^24.
-  if (in.peek() == '&') return convert_number(answer).value < static_cast<float>(bound);
-  const Decimal d = read_decimal(in);
+  if (number.based) return number.value < static_cast<float>(bound);
+  Decimal d;
+  d.significand = number.written.significand;
+  d.scale = number.written.scale;
   if (d.significand == 0) return bound > 0;
-  if (d.negative) return true;
+  if (number.written.negative) return true;
   if (d.scale >= 0) {
     const std::optional<uint64_t> value = whole_value(d, 0);
     return value && *value < bound;
@@ -281,6 +336,10 @@ bool written_below(std::string_view answer, uint32_t bound) {
   for (int i = 0; i < -d.scale; ++i)
     if (__builtin_mul_overflow(scaled_bound, uint64_t{10}, &scaled_bound)) return true;
   return d.significand < scaled_bound;
+}
+
+bool written_below(std::string_view answer, uint32_t bound) {
+  return written_below(read_number(answer, kTypedAnswer), bound);
 }
 
 }  // namespace veltrano
