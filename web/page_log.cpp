@@ -157,4 +157,10 @@ EMSCRIPTEN_KEEPALIVE void page_log_finish() {
   piece = std::vector<char>();
 }
 
+// The log dropped before its end: another took its place, or it was closed.
+EMSCRIPTEN_KEEPALIVE void page_log_stop() {
+  veltrano::page_log.reset();
+  veltrano::piece = std::vector<char>();
+}
+
 }  // extern "C"

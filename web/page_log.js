@@ -13,6 +13,9 @@ var VeltranoLog = (function () {
   // Beyond this many, the refused lines are counted, not listed: a file that is no log at all
   // would otherwise list every line it has.
   var kRefusalsShown = 1000;
+  // The laps kept for the table and the CSV: a season of every kart fits many times over, and a
+  // phone's memory holds them (some 60 bytes a lap).
+  var kLapsKept = 1000000;
   // The longest part of a field that names a column in the choice.
   var kNameShown = 40;
   // Where the worker keeps a shared file, and the address it then opens (sw.js).
@@ -114,6 +117,14 @@ var VeltranoLog = (function () {
           progress.value = offset;
           progress_text.textContent = 'Reading ' + result.name + ': ' + Math.floor(100 * offset / file.size) + '%';
           if (Module._page_log_take(bytes.length) !== 0) offset = file.size;  // nothing more is answered
+          if (result.lines.length > kLapsKept) {
+            Module._page_log_stop();
+            reading = null;
+            result.failed = 'This log has more than ' + number_text(kLapsKept) + ' laps, more than the page ' +
+              'keeps; the command line reads a log of any length.';
+            show_result(result);
+            return;
+          }
           next();
         }, function (error) {
           if (reading !== result) return;
@@ -185,7 +196,7 @@ var VeltranoLog = (function () {
       failed: function (why) {
         var r = reading;
         reading = null;
-        r.failed = 'The log is too large for this page (' + why + '); the command line reads any log.';
+        r.failed = 'The log is too large for this page (' + why + '); the command line reads a log of any length.';
         show_result(r);
       },
     };
@@ -205,8 +216,8 @@ var VeltranoLog = (function () {
       progress_text.textContent = 'Read ' + r.name + ': ' + number_text(r.lines.length) +
         (r.lines.length === 1 ? ' lap' : ' laps') + (r.refused_count > 0 ? ', ' + number_text(r.refused_count) +
         (r.refused_count === 1 ? ' line refused' : ' lines refused') : '') + '.';
-      value_line.textContent = 'Each lap\'s ' + worked_out + ' is worked out with ' + given + ' on the screen, ' +
-        r.value + ': the command line\'s ' + (r.metric ? '--metric ' : '') + r.option + '.';
+      value_line.textContent = 'Each lap\'s ' + worked_out + ' is worked out from ' + given + ' on the screen, ' +
+        r.value + ', as the command line\'s ' + (r.metric ? '--metric ' : '') + r.option + ' does.';
       summary.textContent = r.summary;
       show_columns(r);
       show_refusals(r);
@@ -349,6 +360,7 @@ var VeltranoLog = (function () {
     document.getElementById('log-save-comma').addEventListener('click', function () { save(true); });
     document.getElementById('log-back').addEventListener('click', back);
     document.getElementById('log-close').addEventListener('click', function () {
+      if (reading !== null) Module._page_log_stop();
       reading = null;
       shown = null;
       panel.hidden = true;
