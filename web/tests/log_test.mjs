@@ -306,6 +306,27 @@ describe('a timing log on the page', () => {
     }
   });
 
+  test('a log of more laps than the page keeps is refused whole, with a word, and the program goes on', async () => {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'veltrano-log-'));
+    try {
+      const file = path.join(work, 'every_kart.csv');
+      const laps = 1000001;  // one more than the page keeps
+      fs.writeFileSync(file, 'Lap time\n' + '45.3\n'.repeat(laps));
+      const page = await open_page();
+      await type(page, kLength.keys);
+      assert.equal(await choose(page, file), 'failed');
+      assert.equal(await page.textContent('#log-progress-text'),
+                   'This log has more than 1,000,000 laps, more than the page keeps; the command line reads a log of any length.');
+      const got = await shown(page);
+      assert.deepEqual([got.summary, got.rows, got.saves], ['', [], false]);  // nothing of it shown
+      await type(page, '2' + '60\r');
+      assert.match(await screen_text(page), /AVERAGE SPEED = {2}60\.00 mph/);
+      await close_page(page);
+    } finally {
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+  });
+
   test('a screen reader: the summary is said when ready; the laps are a table with headers', async () => {
     const page = await open_page();
     await type(page, kLength.keys);
