@@ -13,6 +13,7 @@
 
 #include "answers/command_answer.h"
 #include "cli/command_line.h"
+#include "numbers/spreadsheet_number.h"
 #include "support/lap_row.h"
 
 namespace veltrano {
@@ -458,6 +459,13 @@ std::string random_lap_text(std::mt19937& random, float& seconds_out, std::strin
   }
   seconds_out = seconds;
   return text;
+}
+
+// The helper's seconds, made apart from the program, against the CSV's own.
+TEST(LapTimeLogProperty, TheHelpersSecondsAreTheCsvs) {
+  for (const float seconds : {1.0f, 45.0f, 45.3f, 65.3f, 100.0f, 2346.5625f /* a tie */, 1813.125f,
+                              59.99999f, 9999999.0f, 1234567.5f})
+    EXPECT_EQ(testing::seven_digits(seconds), spreadsheet_number(seconds)) << seconds;
 }
 
 TEST(LapTimeLogProperty, EveryRowIsTheValueAnswerForTheSameLap) {

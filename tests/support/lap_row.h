@@ -3,12 +3,35 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "calc/calculator_state.h"
 #include "support/screen_after.h"
 
 namespace veltrano::testing {
+
+// Seconds as the CSV writes them, worked out apart from the program's own
+// code: the exact value to sixteen significant digits, then to seven, an
+// eighth digit of 5 or more rounding up, trailing zeros dropped. Fixed
+// notation only: for times from 1 to under ten million seconds.
+inline std::string seven_digits(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15e", static_cast<double>(seconds));  // d.ddd...e+XX
+  const std::string sixteen = std::string(1, text[0]) + std::string(text + 2, 15);
+  int exponent = std::atoi(std::strchr(text, 'e') + 1);
+  long long kept = std::stoll(sixteen.substr(0, 7)) + (sixteen[7] >= '5' ? 1 : 0);
+  if (kept == 10'000'000) {  // the carry made an eighth digit
+    kept = 1'000'000;
+    ++exponent;
+  }
+  std::string digits = std::to_string(kept);
+  digits.insert(static_cast<size_t>(exponent) + 1, ".");
+  while (digits.back() == '0') digits.pop_back();
+  if (digits.back() == '.') digits.pop_back();
+  return digits;
+}
 
 // The CSV row (without a lap number) that a lap of `lap_time` seconds gives
 // with `values` (the unit system and one of speed and length), read off the
@@ -40,7 +63,7 @@ inline std::string row_on_screen(const CalculatorState& values, float lap_time) 
   };
   const std::string speed = number_of(6), length = number_of(7);
   if (speed.find('%') != std::string::npos || length.find('%') != std::string::npos) return "";
-  return typed(lap_time, "%.7g") + "," + speed + "," + length + "\n";
+  return seven_digits(lap_time) + "," + speed + "," + length + "\n";
 }
 
 }  // namespace veltrano::testing
