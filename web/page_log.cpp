@@ -31,8 +31,8 @@ EM_JS(void, page_log_first_field, (const char* text), {
 EM_JS(void, page_log_first_line, (int header, int lap_time, int lap), {
   VeltranoLog.first_line(header !== 0, lap_time, lap);
 });
-EM_JS(void, page_log_ended, (const char* summary, int refused), {
-  VeltranoLog.ended(UTF8ToString(summary), refused !== 0);
+EM_JS(void, page_log_ended, (const char* summary), {
+  VeltranoLog.ended(UTF8ToString(summary));
 });
 EM_JS(void, page_log_failed, (const char* why), {
   VeltranoLog.failed(UTF8ToString(why));
@@ -148,7 +148,7 @@ EMSCRIPTEN_KEEPALIVE void page_log_finish() {
     page_log->rows.finish(rows, refusals);
     page_log->summary.finish(summary, unused);
     give(*page_log, rows, refusals);
-    page_log_ended(summary.c_str(), page_log->rows.any_refused() ? 1 : 0);
+    page_log_ended(summary.c_str());
   } catch (const std::exception& e) {
     fail(e);
     return;

@@ -65,25 +65,22 @@ var VeltranoLog = (function () {
 
     // --- What is read ---
 
-    // A read of `file` with --column `column` ("" for none).
-    function read(file, column) {
+    // A read of `file` with --column `column` ("" for none). Without a value on the screen the
+    // page says which key gives one, once: `again` is a look whether the screen has one now.
+    function read(file, column, again) {
+      var at = Module._page_log_piece(column.length + 1);
+      HEAPU8.set(new TextEncoder().encode(column + '\0'), at);
       var result = {
         name: file.name || 'shared text', option: '', value: '', metric: false,
         first_fields: [], header: false, lap_time: -1, lap: -1,
         csv: [], lines: [], header_line: null, refusals: [], refused_count: 0,
-        best: null, best_rows: [], summary: '', refused: false, failed: '', done: false,
+        best: null, best_rows: [], summary: '', failed: '',
       };
-      shown = { file: file, column: column, waits_for_value: false, result: result };
-      panel.hidden = false;
-      panel.dataset.state = 'reading';
-      title.textContent = 'Timing log: ' + result.name;
-      clear_shown();
-      var piece_size = Math.min(kPiece, Math.max(file.size, 1));
-      var at = Module._page_log_piece(column.length + 1);
-      HEAPU8.set(new TextEncoder().encode(column + '\0'), at);
       reading = result;
       if (Module._page_log_start(at) !== 0) {
         reading = null;
+        if (again) return;
+        show_log(file, column, result);
         shown.waits_for_value = true;
         panel.dataset.state = 'no value';
         value_line.textContent = 'The laps are worked out with the track length or the average speed ' +
@@ -92,16 +89,25 @@ var VeltranoLog = (function () {
         parts.say('Timing log ' + result.name + ': ' + value_line.textContent);
         return;
       }
+      show_log(file, column, result);
+      panel.dataset.state = 'reading';
       progress.hidden = false;
       progress.max = file.size;
       progress.value = 0;
       progress_text.textContent = 'Reading ' + result.name + ' (' + number_text(file.size) + ' bytes)';
       parts.say('Reading the timing log ' + result.name);
-      pieces(file, result, piece_size);
+      pieces(file, result);
+    }
+
+    function show_log(file, column, result) {
+      shown = { file: file, column: column, waits_for_value: false, result: result };
+      panel.hidden = false;
+      title.textContent = 'Timing log: ' + result.name;
+      clear_shown();
     }
 
     // Piece after piece, each awaited: the page's events (the keys) come in between.
-    function pieces(file, result, piece_size) {
+    function pieces(file, result) {
       var offset = 0;
       function next() {
         if (reading !== result) return;  // another log took its place
@@ -109,7 +115,7 @@ var VeltranoLog = (function () {
           Module._page_log_finish();
           return;
         }
-        file.slice(offset, offset + piece_size).arrayBuffer().then(function (buffer) {
+        file.slice(offset, offset + kPiece).arrayBuffer().then(function (buffer) {
           if (reading !== result) return;
           var bytes = new Uint8Array(buffer);
           HEAPU8.set(bytes, Module._page_log_piece(bytes.length));
@@ -128,6 +134,7 @@ var VeltranoLog = (function () {
           next();
         }, function (error) {
           if (reading !== result) return;
+          Module._page_log_stop();
           reading = null;
           result.failed = 'The file could not be read: ' + error.message;
           show_result(result);
@@ -185,12 +192,10 @@ var VeltranoLog = (function () {
         reading.lap_time = lap_time;
         reading.lap = lap;
       },
-      ended: function (text, refused) {
+      ended: function (text) {
         var r = reading;
         reading = null;
         r.summary = text;
-        r.refused = refused;
-        r.done = true;
         show_result(r);
       },
       failed: function (why) {
@@ -426,7 +431,7 @@ var VeltranoLog = (function () {
       // The program stopped to wait: a log that waits for a length or a speed is read once the
       // screen has one.
       program_stopped: function () {
-        if (shown !== null && shown.waits_for_value && reading === null) read(shown.file, shown.column);
+        if (shown !== null && shown.waits_for_value && reading === null) read(shown.file, shown.column, true);
       },
       open: open,
       chooser: chooser,
@@ -440,7 +445,7 @@ var VeltranoLog = (function () {
     given: function (rows, refusals) { sink.given(rows, refusals); },
     first_field: function (text) { sink.first_field(text); },
     first_line: function (header, lap_time, lap) { sink.first_line(header, lap_time, lap); },
-    ended: function (summary, refused) { sink.ended(summary, refused); },
+    ended: function (summary) { sink.ended(summary); },
     failed: function (why) { sink.failed(why); },
   };
 })();

@@ -224,6 +224,8 @@ describe('a timing log on the page', () => {
     assert.match(await page.textContent('#spoken'), /key 3/);
     await type(page, 'i\r3' + '0.7');
     assert.equal(await page.evaluate(() => document.getElementById('log').dataset.state), 'no value');
+    // Said once: what a key did is said as before.
+    assert.equal((await page.textContent('#spoken')).replaceAll('\u200b', ''), '7');
     await type(page, '5\r');
     assert.equal(await log_done(page), 'read');
     await expect_program_answers(page, file, kLength);
