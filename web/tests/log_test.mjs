@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
 const kPageUrl = pathToFileURL(process.env.VELTRANO_PAGE).href;
@@ -17,6 +17,9 @@ const kApp = process.env.VELTRANO_APP;
 const kProgram = process.env.VELTRANO_PROGRAM;
 // Every folder of log fixtures: the log tests' and the page's own.
 const kFixtureDirs = (process.env.VELTRANO_LOG_FIXTURES || '').split(path.delimiter).filter((d) => d);
+// The page's own logs, for the cases below.
+const kLogs = path.join(path.dirname(fileURLToPath(import.meta.url)), 'logs');
+const kKart = path.join(kLogs, 'kart_semicolons.csv');
 const kDesktop = { viewport: { width: 1280, height: 720 } };
 const kPhoneSideways = { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true };
 const kPhoneUpright = { ...kPhoneSideways, viewport: { width: 390, height: 844 } };
@@ -129,6 +132,15 @@ function shown(page) {
   });
 }
 
+// A page with the length on its screen and the kart's log read.
+async function page_with_log(options = kDesktop) {
+  const page = await open_page(options);
+  if (options.hasTouch) await page.tap('#screen');
+  await type(page, kLength.keys);
+  await choose(page, kKart);
+  return page;
+}
+
 async function saved(page, button) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
   return { name: download.suggestedFilename(), text: fs.readFileSync(await download.path(), 'latin1') };
@@ -180,10 +192,8 @@ describe('a timing log on the page', () => {
   });
 
   test('a refusal is listed with its line; the columns read are said; another is chosen as --column', async () => {
-    const page = await open_page();
-    await type(page, kLength.keys);
-    const file = path.join(kFixtureDirs.at(-1), 'kart_semicolons.csv');
-    await choose(page, file);
+    const page = await page_with_log();
+    const file = kKart;
     const got = await shown(page);
     assert.deepEqual(got.refusals, ["line 5: '1:75' has seconds outside 0 to under 60"]);
     assert.equal(got.columns, 'Lap times from column 2, "Lap time"; lap numbers from column 1, "Lap".');
@@ -198,7 +208,7 @@ describe('a timing log on the page', () => {
   test('a file dropped on the page is read as one chosen', async () => {
     const page = await open_page();
     await type(page, kLength.keys);
-    const file = path.join(kFixtureDirs.at(-1), 'tab_crlf.txt');
+    const file = path.join(kLogs, 'tab_crlf.txt');
     const data = await page.evaluateHandle((text) => {
       const transfer = new DataTransfer();
       transfer.items.add(new File([text], 'tab_crlf.txt', { type: 'text/plain' }));
@@ -216,7 +226,7 @@ describe('a timing log on the page', () => {
 
   test('with no length or speed on the screen the page says which key gives one, and reads the log once given', async () => {
     const page = await open_page();
-    const file = path.join(kFixtureDirs.at(-1), 'kart_semicolons.csv');
+    const file = kKart;
     assert.equal(await choose(page, file), 'no value');
     const said = await page.textContent('#log-value');
     assert.match(said, /track length with key 3/);
@@ -233,10 +243,8 @@ describe('a timing log on the page', () => {
   });
 
   test('Save as CSV and the decimal-comma form beside it', async () => {
-    const page = await open_page();
-    await type(page, kLength.keys);
-    const file = path.join(kFixtureDirs.at(-1), 'kart_semicolons.csv');
-    await choose(page, file);
+    const page = await page_with_log();
+    const file = kKart;
     const plain = await saved(page, '#log-save');
     assert.equal(plain.name, 'kart_semicolons-laps.csv');
     assert.equal(plain.text, program(['--csv', ...kLength.options], file).out);
@@ -330,10 +338,8 @@ describe('a timing log on the page', () => {
   });
 
   test('a screen reader: the summary is said when ready; the laps are a table with headers', async () => {
-    const page = await open_page();
-    await type(page, kLength.keys);
-    const file = path.join(kFixtureDirs.at(-1), 'kart_semicolons.csv');
-    await choose(page, file);
+    const page = await page_with_log();
+    const file = kKart;
     const said = (await page.textContent('#spoken')).replaceAll('\u200b', '');
     assert.equal(said, 'Read kart_semicolons.csv: 3 laps, 1 line refused.\n' + program(kLength.options, file).out.trim() +
                        "\nRefused: line 5: '1:75' has seconds outside 0 to under 60");
@@ -354,10 +360,7 @@ describe('a timing log on the page', () => {
 
   test('on a phone, upright and sideways, the log is under the screen and keys, never over them; its buttons a thumb\'s size', async () => {
     for (const options of [kPhoneUpright, kPhoneSideways]) {
-      const page = await open_page(options);
-      await page.tap('#screen');
-      await type(page, kLength.keys);
-      await choose(page, path.join(kFixtureDirs.at(-1), 'kart_semicolons.csv'));
+      const page = await page_with_log(options);
       const boxes = await page.evaluate(() => Object.fromEntries(['frame', 'keys', 'log'].map((id) => {
         const box = document.getElementById(id).getBoundingClientRect();
         return [id, { top: box.top + scrollY, bottom: box.bottom + scrollY }];
@@ -382,10 +385,7 @@ describe('a timing log on the page', () => {
   });
 
   test('back to the calculator: the screen in view, the keys to it; Esc among the log\'s controls ends no run', async () => {
-    const page = await open_page(kPhoneSideways);
-    await page.tap('#screen');
-    await type(page, kLength.keys);
-    await choose(page, path.join(kFixtureDirs.at(-1), 'kart_semicolons.csv'));
+    const page = await page_with_log(kPhoneSideways);
     const frame_top = () => page.evaluate(() => document.getElementById('frame').getBoundingClientRect().top);
     assert.ok(await frame_top() < 0, 'the log in view');
     await page.focus('#log-save');
@@ -473,7 +473,7 @@ describe('the installed app', () => {
       assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
       await context.setOffline(true);
       const asked = server.asked.length;
-      const file = path.join(kFixtureDirs.at(-1), 'kart_semicolons.csv');
+      const file = kKart;
       await share(page, file);
       assert.deepEqual(server.asked.slice(asked), [], 'nothing sent anywhere');
       assert.equal(new URL(page.url()).search, '', 'the address is the app\'s own again');
