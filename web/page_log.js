@@ -326,11 +326,19 @@ var VeltranoLog = (function () {
       var parts_saved = decimal_comma ? r.csv.map(function (text) {
         return text.replace(/[,.]/g, function (c) { return c === ',' ? ';' : ','; });
       }) : r.csv;
+      forget_saved();
+      saved_url = URL.createObjectURL(new Blob(parts_saved, { type: 'text/csv' }));
       var link = element('a');
-      link.href = URL.createObjectURL(new Blob(parts_saved, { type: 'text/csv' }));
+      link.href = saved_url;
       link.download = r.name.replace(/\.[^.]*$/, '') + (decimal_comma ? '-laps-decimal-comma.csv' : '-laps.csv');
       link.click();
-      setTimeout(function () { URL.revokeObjectURL(link.href); }, 0);
+    }
+    // The last file saved stays until the next is, or the log is closed: a download may start
+    // after the click has returned.
+    var saved_url = null;
+    function forget_saved() {
+      if (saved_url !== null) URL.revokeObjectURL(saved_url);
+      saved_url = null;
     }
 
     // --- Where a log comes from ---
@@ -367,6 +375,7 @@ var VeltranoLog = (function () {
     document.getElementById('log-close').addEventListener('click', function () {
       if (reading !== null) Module._page_log_stop();
       reading = null;
+      forget_saved();
       shown = null;
       panel.hidden = true;
       back();

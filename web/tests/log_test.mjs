@@ -141,6 +141,8 @@ async function page_with_log(options = kDesktop) {
   return page;
 }
 
+// A file saved from the page. A browser lets a page save ten files at a time without asking:
+// each test saves fewer in one page.
 async function saved(page, button) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
   return { name: download.suggestedFilename(), text: fs.readFileSync(await download.path(), 'latin1') };
@@ -170,24 +172,32 @@ async function expect_program_answers(page, file, value, column = '') {
 
 describe('a timing log on the page', () => {
   test('a file chosen gives the command line\'s rows, summary, refusals and CSV, for every log fixture', async () => {
-    for (const value of [kLength, kSpeed]) {
+    // A page with `value` on its screen and `file` read, its lap time's column as `column`.
+    const page_reading = async (value, file, column = '') => {
       const page = await open_page();
       await type(page, value.keys);
+      assert.equal(await choose(page, file), 'read', file);
+      if (column) {
+        await page.selectOption('#log-column', column);
+        assert.equal(await log_done(page), 'read');
+      }
+      return page;
+    };
+    for (const value of [kLength, kSpeed]) {
       for (const file of fixtures()) {
-        assert.equal(await choose(page, file), 'read', file);
+        const page = await page_reading(value, file);
         const got = await expect_program_answers(page, file, value);
+        assert.deepEqual(page.requests.filter((url) => !url.startsWith('file:')), []);
+        await close_page(page);
         // Where the log cannot tell the lap time's column, every column of its first line is
-        // offered, each read as --column gives it.
-        if (got.rows.length === 0 && got.choices.length > 1) {
-          for (const column of got.choices.filter((c) => c !== '')) {
-            await page.selectOption('#log-column', column);
-            assert.equal(await log_done(page), 'read');
-            await expect_program_answers(page, file, value, column);
-          }
+        // offered, each read as --column reads it.
+        if (got.rows.length > 0 || got.choices.length < 2) continue;
+        for (const column of got.choices.filter((c) => c !== '')) {
+          const chosen = await page_reading(value, file, column);
+          await expect_program_answers(chosen, file, value, column);
+          await close_page(chosen);
         }
       }
-      assert.deepEqual(page.requests.filter((url) => !url.startsWith('file:')), []);
-      await close_page(page);
     }
   });
 
