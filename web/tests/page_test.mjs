@@ -163,12 +163,20 @@ async function type_script(page, script) {
 
 // A static server on 127.0.0.1 for the files under `server.root` (which a test may change).
 // `max_age`: how long the browser may keep each file but sw.js in its HTTP cache, in seconds, as
-// many hosts say.
-async function serve(root, max_age = 0) {
+// many hosts say. `redirects`: { path: [status, location] }, as a host may send / to
+// /index.html, or back.
+async function serve(root, max_age = 0, redirects = {}) {
   const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
                    '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://host').pathname).slice(1) || 'index.html';
+    const asked = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+    if (Object.prototype.hasOwnProperty.call(redirects, asked)) {
+      const [status, location] = redirects[asked];
+      response.writeHead(status, { location });
+      response.end();
+      return;
+    }
+    const name = asked.slice(1) || 'index.html';
     server.asked.push(name);
     const file = path.join(server.root, name);
     if (!file.startsWith(server.root + path.sep) || !fs.existsSync(file)) {
@@ -1255,6 +1263,61 @@ describe('the app', () => {
         assert.deepEqual(page.errors, []);
       });
     }
+  });
+
+  test('a host that redirects / to /index.html, or back: the app opens there online and offline', kNoHang, async () => {
+    // [the host, its redirect]
+    const kHosts = [['/ to /index.html', { '/': [302, '/index.html'] }], ['/index.html to /', { '/index.html': [301, '/'] }]];
+    for (const [host, redirects] of kHosts) {
+      await in_work(async (work, held) => {
+        const server = held.server = await serve(kApp, 0, redirects);
+        const context = held.context = await browser.newContext(kPhoneSideways);
+        const page = await open_in(context, server.origin + '/');
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+        for (const offline of [false, true]) {
+          await context.setOffline(offline);
+          for (const address of ['/', '/index.html']) {
+            await page.goto(server.origin + address);
+            await settle(page);
+            const at = `${host}, ${address}${offline ? ', offline' : ''}`;
+            assert.deepEqual(await rows(page), golden_rows('unit_question'), at);
+            assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true, at);
+          }
+        }
+        assert.deepEqual(page.errors, [], host);
+      });
+    }
+  });
+
+  test('storage that holds one build: the next is refused whole, the old works on, a visit with room installs it', kNoHang, async () => {
+    await in_work(async (work, held) => {
+      const { first, second, server, page } = Object.assign(held, await two_builds(work));
+      const cdp = await page.context().newCDPSession(page);
+      // Room for this build and a fifth of another: the next build's page alone needs more.
+      const { usage } = await page.evaluate(() => navigator.storage.estimate());
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: server.origin, quotaSize: Math.round(usage * 1.2) });
+      server.root = second;
+      assert.equal(await look_for_update(page), 'redundant');
+      assert.deepEqual(await cache_names(page), [cache_name_of(first)], 'nothing of the refused build left');
+      assert.equal(await notice_shown(page), false);
+      for (const offline of [false, true]) {
+        await page.context().setOffline(offline);
+        await page.reload();
+        await settle(page);
+        assert.equal(await page.title(), kFirstTitle);
+        assert.deepEqual(await rows(page), golden_rows('unit_question'));
+      }
+      await page.context().setOffline(false);
+
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: server.origin });  // room again
+      await page.reload();
+      await settle(page);
+      await page.waitForSelector('#update:visible');
+      await tap_notice(page);
+      assert.equal(await page.title(), kSecondTitle);
+      assert.deepEqual(await cache_names(page), [cache_name_of(second)]);
+      assert.deepEqual(page.errors, []);
+    });
   });
 
   test('a redeploy of the same build changes nothing', kNoHang, async () => {
