@@ -28,7 +28,8 @@ var VeltranoPage = (function () {
       process.exit(0);
     },
     set_row: function (row, text, colours) {
-      rows[row - 1] = '<div class="row">' + VeltranoRows.runs(text, colours).map(function (run) {
+      var hidden = VeltranoRows.is_blank(text) ? ' aria-hidden="true"' : '';
+      rows[row - 1] = '<div class="row"' + hidden + '>' + VeltranoRows.runs(text, colours).map(function (run) {
         return '<span class="' + run.class_name + '">' + escaped(run.text) + '</span>';
       }).join('') + '</div>';
     },

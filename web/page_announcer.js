@@ -16,6 +16,8 @@ var VeltranoAnnouncer = (function () {
   // Keys after which the cursor no longer explains the screen: the answer ended (Enter, Ctrl-M)
   // or was broken off (Ctrl-C), or the key line on the last row switched (Ctrl-T).
   var kNotEdits = ['\r', '\x03', '\x14'];
+  // Said when the run has ended, the screen cleared: the focus is then on "Start again".
+  var kEnded = 'run ended; Start again begins a new run';
 
   function is_main_screen(texts) {
     return texts[kMainScreen.row - 1].trim() === kMainScreen.text;
@@ -93,6 +95,7 @@ var VeltranoAnnouncer = (function () {
 
     return {
       bell: function () { bell_unsaid = true; },
+      ended: function () { return kEnded; },
       // `texts`: the rows' text, top to bottom; `cursor`: { row, column, shape } (hidden when
       // not given); `keys`: the keys the program read since the last stop, each as its bytes.
       // The words, one a line, then "bell"; null when there is nothing to say.

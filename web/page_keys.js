@@ -86,11 +86,13 @@ var VeltranoKeys = (function () {
 
   // The keys a browser keeps for itself, and those a phone keyboard lacks (`touch_only`: shown
   // on a touch screen only). Esc ends the run from the menu, so it stands last and `apart`.
+  // `words`: the name a screen reader says, where the label is a glyph. `pinned`: kept in view
+  // however little room the keys have, as Esc is.
   var kOnScreenKeys = [
-    { label: 'Enter', event: { key: 'Enter' }, touch_only: true },
-    { label: 'Bksp', event: { key: 'Backspace' }, touch_only: true },
-    { label: '\u2190', event: { key: 'ArrowLeft' }, touch_only: true },
-    { label: '\u2192', event: { key: 'ArrowRight' }, touch_only: true },
+    { label: 'Enter', event: { key: 'Enter' }, touch_only: true, pinned: true },
+    { label: 'Bksp', event: { key: 'Backspace' }, touch_only: true, pinned: true },
+    { label: '\u2190', words: 'Left', event: { key: 'ArrowLeft' }, touch_only: true },
+    { label: '\u2192', words: 'Right', event: { key: 'ArrowRight' }, touch_only: true },
     { label: 'Home', event: { key: 'Home' }, touch_only: true },
     { label: 'End', event: { key: 'End' }, touch_only: true },
     { label: 'Ins', event: { key: 'Insert' }, touch_only: true },

@@ -355,8 +355,13 @@ var VeltranoLog = (function () {
       else panel.scrollIntoView({ block: 'start' });
     }
 
-    var opener = document.getElementById('log-open');
-    // As a key under the screen: a tap leaves the focus (and the phone's keyboard) where it was.
+    // A key under the screen, among those that scroll when the keys have one line only, before
+    // Larger text; a tap on it leaves the focus (and the phone's keyboard) where it was.
+    var opener = element('button', 'Open a timing log');
+    opener.type = 'button';
+    opener.id = 'log-open';
+    var more = document.getElementById('more-keys') || document.getElementById('keys');
+    more.insertBefore(opener, more.querySelector('.larger'));
     opener.addEventListener('pointerdown', function (e) { e.preventDefault(); });
     opener.addEventListener('click', function () { chooser.click(); });
     chooser.addEventListener('change', function () {

@@ -20,5 +20,9 @@ var VeltranoRows = (function () {
     }
     return out;
   }
-  return { runs: runs, kRows: kRows, kColumns: kColumns };
+  // A row of blanks, which a screen reader passes (aria-hidden): it reads what is written.
+  function is_blank(text) { return text.trim() === ''; }
+  return { runs: runs, is_blank: is_blank, kRows: kRows, kColumns: kColumns };
 })();
+
+if (typeof module === 'object' && module.exports) module.exports = VeltranoRows;

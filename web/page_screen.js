@@ -17,6 +17,7 @@ var VeltranoScreen = (function () {
       for (var r = 0; r < VeltranoRows.kRows; ++r) {
         var row = document.createElement('div');
         row.className = 'row';
+        row.setAttribute('aria-hidden', 'true');
         row.textContent = ' '.repeat(VeltranoRows.kColumns);
         screen.appendChild(row);
         rows.push(row);
@@ -33,6 +34,8 @@ var VeltranoScreen = (function () {
           return span;
         });
         rows[row - 1].replaceChildren.apply(rows[row - 1], spans);
+        if (VeltranoRows.is_blank(text)) rows[row - 1].setAttribute('aria-hidden', 'true');
+        else rows[row - 1].removeAttribute('aria-hidden');
       },
       set_cursor: function (row, column, shape) {
         [cursor, composing_shown].forEach(function (at_cursor) {

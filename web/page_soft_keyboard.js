@@ -74,7 +74,6 @@ var VeltranoSoftKeyboard = (function () {
     });
 
     return {
-      wanted: function () { return wanted; },
       // A desktop's keys, from the start: no keyboard comes up for them.
       focus_from_start: function () {
         wanted = true;

@@ -22,25 +22,18 @@ var VeltranoPage = (function () {
   var say = VeltranoAnnouncer.speaker(document.getElementById('spoken'));
   var announcer = VeltranoAnnouncer.make(VeltranoRows.kRows, VeltranoRows.kColumns);
 
-  // body.touch: the touch-only keys, the text kept large with the keyboard up, a tap's keyboard.
   function is_touch() {
     return navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches;
   }
-  if (is_touch()) body.classList.add('touch');
-
-  var viewport = VeltranoViewport.follow(screen.cursor_row, function () { return screen.cursor().column; });
-  window.addEventListener('touchstart', function () {
-    body.classList.add('touch');
-    viewport.follow_view();
-  }, { passive: true, once: true });
   VeltranoWorker.register(document.getElementById('update'));
 
-  // The program has stopped to wait: tell the screen reader, suit the phone's keyboard to what
-  // is asked, and show the cursor's row.
-  function stopped(state) {
+  // The program has stopped to wait: tell the screen reader (and `more`, when given, after what
+  // changed), suit the phone's keyboard to what is asked, and show the cursor's row.
+  function stopped(state, more) {
     set_state(state);
     var texts = screen.texts();
     var words = announcer.changes(texts, screen.cursor(), typing.typed_since());
+    if (more) words = words === null ? more : words + '\n' + more;
     if (words !== null) say(words);
     soft.suit(VeltranoKeyboardMode.of(texts, screen.cursor(), point_usual));
     viewport.keep_cursor_row_in_view();
@@ -52,8 +45,9 @@ var VeltranoPage = (function () {
   function say_where() { say(announcer.where(screen.cursor())); }
   var typing = VeltranoTyping.listen(run, say_where);
   var soft = VeltranoSoftKeyboard.listen(run, typing.push);
-  var buttons = VeltranoButtons.make(run, typing.push, soft, say_where, viewport.keep_cursor_row_in_view);
-  var bell = VeltranoBell.make();
+  var viewport = null;  // laid out once the keys are there
+  var buttons = VeltranoButtons.make(run, typing.push, soft, say_where, function () { viewport.fit(); });
+  // Its key among those under the screen, before they are laid out.
   var log = VeltranoLog.make({
     say: say,
     // Back from the log's controls: the keys to the screen, as a tap on it gives them.
@@ -66,6 +60,21 @@ var VeltranoPage = (function () {
       viewport.keep_cursor_row_in_view();
     },
   });
+  viewport = VeltranoViewport.follow({
+    cursor_row: screen.cursor_row,
+    cursor_column: function () { return screen.cursor().column; },
+    soft: document.getElementById('soft-keys'),
+  });
+  // body.touch: the touch-only keys, the phone's keyboard brought up by a tap, the Where am I
+  // key named in the text box's description.
+  function touch_found() {
+    body.classList.add('touch');
+    buttons.describe_where(true);
+    viewport.fit();
+  }
+  if (is_touch()) touch_found();
+  window.addEventListener('touchstart', touch_found, { passive: true, once: true });
+  var bell = VeltranoBell.make();
   // On a desktop the keys go to the labelled input from the start, so a screen reader passes
   // them on rather than taking letters as its own; a phone's keyboard waits for a tap.
   if (!is_touch()) soft.focus_from_start();
@@ -119,8 +128,9 @@ var VeltranoPage = (function () {
     end: function () {
       run.ended = true;
       typing.clear();
-      stopped('ended');
-      buttons.show_again(!soft.wanted());  // the phone's keyboard stays up, and its Enter works
+      viewport.to_start();
+      stopped('ended', announcer.ended());
+      buttons.show_again();  // the focus too, so a listener is where the next run starts
       return new Promise(function (resolve) {
         run.start_again = function () {
           run.start_again = null;

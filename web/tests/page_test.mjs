@@ -15,6 +15,7 @@ import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 
 import { headless_scripts, key_presses } from './key_scripts.mjs';
+import { frames, golden_rows, keyboard_over_the_page, rows, save_screenshot, settle } from './page_driver.mjs';
 import { first_paint, metrics_of, without_scripts } from './measure.mjs';
 import { figure_table, missing, write_into } from './figures.mjs';
 
@@ -31,8 +32,8 @@ const kDesktop = { width: 1280, height: 720 };
 const kTableRow = '   62.07   61.36   60.67   60.00   59.34';  // 3/4 mile around 45 s
 const kBlankScreen = Array(25).fill(' '.repeat(80));
 const kPhoneSideways = { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true };
-// The same phone with its keyboard up.
-const kPhoneKeyboardUp = { ...kPhoneSideways, viewport: { width: 844, height: 170 } };
+// The same phone with its keyboard up: the height it leaves.
+const kKeyboardUpHeight = 170;
 const kPhoneUpright = { ...kPhoneSideways, viewport: { width: 390, height: 844 } };
 const kApp = process.env.VELTRANO_APP;
 
@@ -96,19 +97,19 @@ async function open_in(context, url) {
   return page;
 }
 
+// A page on a phone held sideways, its screen tapped and the phone's keyboard then up, as the
+// page sees it: the window shortened to `height`.
+async function open_keyboard_up(height = kKeyboardUpHeight) {
+  const page = await open_page(kPhoneSideways);
+  await page.tap('#screen');
+  await page.setViewportSize({ width: kPhoneSideways.viewport.width, height });
+  await frames(page);
+  return page;
+}
+
 async function close_page(page) {
   assert.deepEqual(page.errors, []);
   await page.context().close();
-}
-
-// Until the program waits for a key, or has ended.
-async function settle(page) {
-  await page.waitForFunction(() => ['waiting', 'ended'].includes(document.body.dataset.state));
-  return page.evaluate(() => document.body.dataset.state);
-}
-
-function rows(page) {
-  return page.evaluate(() => Array.from(document.querySelectorAll('#screen .row'), (r) => r.textContent));
 }
 
 function paste(page, text) {
@@ -126,13 +127,6 @@ async function prompt_row(page) {
 // Whether a row starts with `text`.
 async function shows(page, text) {
   return (await rows(page)).some((r) => r.startsWith(text));
-}
-
-function golden_rows(name) {
-  const text = fs.readFileSync(path.join(kGoldenDir, name + '.txt'), 'utf8');
-  const lines = text.split('\n');
-  assert.equal(lines.pop(), '', 'the golden screen ends with a line end');
-  return lines.map((line) => line + ' '.repeat(80 - Array.from(line).length));
 }
 
 async function press(page, step) {
@@ -248,13 +242,6 @@ function cell_of(page) {
              text_width: text.width, width: document.documentElement.clientWidth,
              page_scroll_width: document.documentElement.scrollWidth };
   });
-}
-
-function save_screenshot(page, name) {
-  const shots = [];
-  if (kOutDir) shots.push(page.screenshot({ path: path.join(kOutDir, name) }));
-  if (kDocDir) shots.push(page.screenshot({ path: path.join(kDocDir, name) }));
-  return Promise.all(shots);
 }
 
 describe('headless key scripts give the golden screens', () => {
@@ -547,6 +534,31 @@ describe('the page', () => {
     assert.equal(await shows(page, '   TRACK LENGTH'), false);
     await close_page(page);
   });
+
+  test('the phone keyboard\'s delete key is Backspace', async () => {
+    const page = await open_page(kPhoneSideways);
+    await page.tap('#screen');
+    const soft = async (text) => { await page.keyboard.insertText(text); await settle(page); };
+    // As the phone's keyboard deletes: the input's selected blank, an input event of type
+    // deleteContentBackward.
+    const delete_key = async () => {
+      assert.equal(await page.evaluate(() => { document.execCommand('delete'); return document.activeElement.value; }), ' ');
+      await settle(page);
+    };
+    await soft('i');
+    await page.tap('#keys button:text-is("Enter")');
+    await settle(page);
+    await soft('1');
+    await soft('456');
+    await delete_key();
+    await delete_key();
+    assert.match(await prompt_row(page), /\? 4 *$/);
+    await soft('5');
+    await page.tap('#keys button:text-is("Enter")');
+    await settle(page);
+    assert.ok(await shows(page, '       LAP TIME =  0:45.0'));
+    await close_page(page);
+  });
 });
 
 describe('a screen reader', () => {
@@ -563,6 +575,42 @@ describe('a screen reader', () => {
     assert.deepEqual(live.map((n) => n.role.value), ['status', 'status']);  // the program's words; the update notice
     assert.ok(!nodes.some((n) => !n.ignored && n.role.value === 'textbox' && !n.name?.value), 'an unlabelled input');
     assert.match(await page.textContent('#hint'), /F2/);
+    await close_page(page);
+  });
+
+  test('reading the screen by line passes the blank rows and says each row\'s number', async () => {
+    const page = await open_page();
+    await type_script(page, 'i\r1');
+    const shown = await rows(page);
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const by_id = new Map(nodes.map((n) => [n.nodeId, n]));
+    // The screen's text as a screen reader reads it, in order.
+    const read = [];
+    const walk = (node) => {
+      if (!node.ignored && node.role.value === 'StaticText') read.push(node.name.value);
+      for (const child of node.childIds || []) walk(by_id.get(child));
+    };
+    walk(nodes.find((n) => !n.ignored && n.name?.value === 'Veltrano screen'));
+    const written = shown.map((text, i) => [i + 1, text]).filter(([, text]) => text.trim() !== '');
+    assert.ok(written.length < 25 && written.length > 10, 'blank rows and written ones');
+    assert.deepEqual(read.join('').split(/(?=row \d+: )/).map((line) => line.trimEnd()),
+                     written.map(([number, text]) => `row ${number}: ${text}`.trimEnd()));
+    // Copied, the rows are the screen's text alone.
+    assert.equal(await page.evaluate(() => document.getElementById('screen').innerText), shown.join('\n'));
+    await close_page(page);
+  });
+
+  test('on a touch screen the text box names Where am I, and the arrow keys are said in words', async () => {
+    const page = await open_page(kPhoneSideways);
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const input = nodes.find((n) => !n.ignored && n.name?.value === 'Keyboard input');
+    assert.match(input.description?.value, /^The Where am I key\b.* says where the cursor is\.$/);
+    assert.doesNotMatch(input.description.value, /F2/);
+    const buttons = nodes.filter((n) => !n.ignored && n.role.value === 'button').map((n) => n.name.value);
+    for (const words of ['Left', 'Right', 'Where am I', 'Enter', 'Esc']) assert.ok(buttons.includes(words), words);
+    assert.ok(!buttons.some((name) => /[\u2190-\u21ff]/.test(name)), buttons.join());
     await close_page(page);
   });
 
@@ -686,6 +734,26 @@ describe('what a listener hears', () => {
     await close_page(page);
   });
 
+  test('the end of a run is said, and the focus moves to Start again', async () => {
+    // [how the run ends, its keys, the page]
+    const kEnds = [
+      ['ESC at the menu', 'i\r\x1b', () => open_page()],
+      ['a break', 'i\r112\x03x', () => open_page()],
+      ['ESC on a phone', 'i\r\x1b', async () => { const p = await open_page(kPhoneSideways); await p.tap('#screen'); return p; }],
+    ];
+    for (const [end, keys, open] of kEnds) {
+      const page = await open();
+      await type_script(page, keys);
+      assert.equal(await spoken(page), 'run ended; Start again begins a new run', end);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'again', end);
+      await page.keyboard.press('Enter');
+      await settle(page);
+      assert.equal(await spoken(page), golden_rows('unit_question').map((r) => r.trim()).filter((r) => r).join('\n'), end);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'soft-keys', `${end}: the keys back in the text box`);
+      await close_page(page);
+    }
+  });
+
   test('F2 and Where am I on a cursor past the last column say column 80', async () => {
     const page = await open_page(kPhoneSideways);
     await type_script(page, 'i\r1');
@@ -770,12 +838,12 @@ describe('what a listener hears', () => {
 });
 
 describe('a phone\'s sizes', () => {
-  const kViewports = [['upright', kPhoneUpright], ['sideways', kPhoneSideways], ['keyboard up', kPhoneKeyboardUp],
-                      ['desktop', { viewport: kDesktop }]];
+  const kViewports = [['upright', () => open_page(kPhoneUpright)], ['sideways', () => open_page(kPhoneSideways)],
+                      ['keyboard up', () => open_keyboard_up()], ['desktop', () => open_page({ viewport: kDesktop })]];
 
   test('every key, Start again too, is at least 44 by 44 px, with the 80 columns in view', async () => {
-    for (const [name, options] of kViewports) {
-      const page = await open_page(options);
+    for (const [name, open] of kViewports) {
+      const page = await open();
       await type_script(page, 'i\r\x1b');  // ended: Start again shows
       for (const b of await buttons_shown(page)) {
         assert.ok(b.width >= 44 && b.height >= 44, `${name}: ${b.label} ${b.width}x${b.height}`);
@@ -817,18 +885,21 @@ describe('a phone\'s sizes', () => {
       assert.ok(at.left >= frame.left && at.left < frame.right, `${when}: ${JSON.stringify({ at, frame })}`);
     };
     await page.tap('#screen');
-    await type_script(page, 'i\r1' + '7'.repeat(50));
+    await type_script(page, 'i\r1' + '7'.repeat(55));
     await page.tap('#keys button:text-is("Larger text")');
     await cursor_in_view('grown');
-    await type_script(page, '\x1b[H' + '7'.repeat(53));
+    const right = await page.evaluate(() => document.getElementById('frame').scrollLeft);
+    await type_script(page, '\x1b[H');
+    await cursor_in_view('back at the answer\'s start');
+    assert.ok(await page.evaluate(() => document.getElementById('frame').scrollLeft) < right, 'scrolled back left');
+    await type_script(page, '7'.repeat(53));
     await cursor_in_view('typed');
     assert.deepEqual((await rows(page)).length, 25);
     await close_page(page);
   });
 
   test('with the phone keyboard up, Enter, Bksp and Esc stay in view above it, and work', async () => {
-    const page = await open_page(kPhoneKeyboardUp);
-    await page.tap('#screen');
+    const page = await open_keyboard_up();
     const in_view = async () => {
       const view = await page.evaluate(() => ({ top: visualViewport.offsetTop, bottom: visualViewport.offsetTop + visualViewport.height }));
       const shown = await buttons_shown(page);
@@ -849,6 +920,149 @@ describe('a phone\'s sizes', () => {
     await page.tap('#keys button:text-is("Enter")');
     await settle(page);
     assert.ok(await shows(page, '       LAP TIME =  0:00.0'));
+    await close_page(page);
+  });
+});
+
+describe('the phone\'s keyboard, known from the viewport', () => {
+  const font = (page) => page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('frame')).fontSize));
+  // The whole page in view, no scroll: the text refitted to the viewport.
+  const fits = (page) => page.evaluate(() => {
+    const root = document.documentElement;
+    const esc = Array.from(document.querySelectorAll('#keys button')).find((b) => b.textContent === 'Esc').getBoundingClientRect();
+    return root.scrollHeight <= root.clientHeight && root.scrollWidth <= root.clientWidth && esc.bottom <= root.clientHeight;
+  });
+
+  test('up once the viewport is under 0.75 of its height with the input focused; never from its shape alone', async () => {
+    const full = kPhoneSideways.viewport.height;
+    // [what happens, the screen tapped, the height then (px), known as the keyboard up]
+    const kCases = [
+      ['a keyboard of 26%', true, 290, true],
+      ['the browser\'s bars, 24%', true, 296, false],
+      ['the window shortened, nothing focused', false, 290, false],
+    ];
+    for (const [what, tapped, height, up] of kCases) {
+      const page = await open_page(kPhoneSideways);
+      const before = await font(page);
+      if (tapped) await page.tap('#screen');
+      await page.setViewportSize({ width: kPhoneSideways.viewport.width, height });
+      await frames(page);
+      assert.equal(await font(page) === before, up, `${what}: ${await font(page)} px, ${before} px before`);
+      assert.equal(await fits(page), !up, what);
+      await page.setViewportSize(kPhoneSideways.viewport);
+      await frames(page);
+      assert.equal(await font(page), before, `${what}: back as it was`);
+      await close_page(page);
+    }
+    // Opened as short as a phone with its keyboard up: a short screen, the whole page in view.
+    const page = await open_page({ ...kPhoneSideways, viewport: { width: 844, height: kKeyboardUpHeight } });
+    await page.tap('#screen');
+    assert.ok(await fits(page));
+    await close_page(page);
+  });
+
+  test('over the page, the window keeping its height: the keys float above it, the cursor\'s row in view', async () => {
+    const context = await browser.newContext(kPhoneSideways);
+    await context.addInitScript(keyboard_over_the_page);
+    const page = await open_in(context, kPageUrl);
+    const before = await font(page);
+    await page.tap('#screen');
+    await page.evaluate(() => window.__keyboard(220));
+    await frames(page);
+    assert.equal(await font(page), before);
+    for (const keys of ['i\r1', '1:\r', '1:\r', '1:\r', '1:\r']) {
+      await type_script(page, keys);
+      const at = await cursor_look(page);
+      const esc = (await buttons_shown(page)).find((b) => b.label === 'Esc');
+      assert.ok(at.row_top >= at.view_top - 0.5 && at.row_bottom <= esc.top + 0.5 && esc.bottom <= at.view_bottom + 0.5,
+                `${JSON.stringify(keys)}: ${JSON.stringify({ at, esc })}`);
+    }
+    await page.evaluate(() => window.__keyboard(0));
+    await frames(page);
+    assert.ok(await fits(page), 'down again: the whole page');
+    await close_page(page);
+  });
+});
+
+describe('a small phone upright', () => {
+  const kSmall = { viewport: { width: 320, height: 568 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+  const kKeyboard = 227;  // 40% of its height
+
+  // A touch in the middle of the key `label`, which must be in what the keyboard leaves, with
+  // nothing over it: no scroll brings it there first.
+  async function touch_key(page, label) {
+    const where = await page.evaluate((label) => {
+      const button = Array.from(document.querySelectorAll('#keys button')).find((b) => b.textContent === label);
+      const box = button.getBoundingClientRect();
+      const [x, y] = [(box.left + box.right) / 2, (box.top + box.bottom) / 2];
+      const view = window.visualViewport;
+      const seen = box.top >= view.offsetTop - 0.5 && box.bottom <= view.offsetTop + view.height + 0.5 &&
+        box.left >= -0.5 && box.right <= document.documentElement.clientWidth + 0.5;
+      return { x, y, seen, uncovered: button.contains(document.elementFromPoint(x, y)) };
+    }, label);
+    assert.ok(where.seen && where.uncovered, `${label}: ${JSON.stringify(where)}`);
+    await page.touchscreen.tap(where.x, where.y);
+    await settle(page);
+  }
+
+  test('a whole session on the on-screen keys and the phone\'s keyboard, every key in view', async () => {
+    const page = await open_page(kSmall);
+    await page.tap('#screen');
+    await page.setViewportSize({ width: 320, height: 568 - kKeyboard });
+    await frames(page);
+    const soft = async (text) => { await page.keyboard.insertText(text); await settle(page); };
+    await soft('i');
+    await touch_key(page, 'Enter');
+    await soft('1');
+    await soft('46');
+    await touch_key(page, 'Bksp');      // a slip, taken back
+    await soft('5');
+    await touch_key(page, 'Enter');
+    await soft('3');
+    await soft('75');
+    await touch_key(page, 'Home');
+    await touch_key(page, 'Ins');
+    await soft('.');
+    await touch_key(page, 'Where am I');
+    assert.equal(await spoken(page), 'row 10, column 27, insert mode');
+    await touch_key(page, 'Enter');
+    await soft('6');
+    for (const line of ['       LAP TIME =  0:45.0', '   TRACK LENGTH = 0.750 miles', '  AVERAGE SPEED =  60.00 mph'])
+      assert.ok(await shows(page, line), line);
+    await soft('5');
+    await soft('.5');
+    await touch_key(page, 'Enter');
+    await soft('7');
+    assert.ok(await shows(page, kTableRow));
+    await soft('x');
+    await soft('h');                  // a page, and back
+    await soft('x');
+    await touch_key(page, 'Esc');     // the end
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'ended');
+    await page.touchscreen.tap(...await page.evaluate(() => {
+      const box = document.getElementById('again').getBoundingClientRect();
+      return [(box.left + box.right) / 2, (box.top + box.bottom) / 2];
+    }));
+    await settle(page);
+    assert.deepEqual(await rows(page), golden_rows('unit_question'));
+    await close_page(page);
+  });
+
+  test('larger text scrolls the rows both ways in a cover screen, keeping the cursor\'s cell in view', async () => {
+    const page = await open_page({ ...kSmall, viewport: { width: 360, height: 298 } });
+    await page.tap('#screen');
+    await page.tap('#keys button:text-is("Larger text")');
+    const cell_in_frame = async (when) => {
+      const at = await cursor_look(page);
+      const frame = await page.evaluate(() => document.getElementById('frame').getBoundingClientRect());
+      assert.ok(at.left >= frame.left && at.left < frame.right - 2 && at.row_top >= frame.top && at.row_bottom <= frame.bottom,
+                `${when}: ${JSON.stringify({ at, frame })}`);
+    };
+    // Refused answers, lower each time, then a long answer and back to its start.
+    for (const keys of ['i\r1', '1:\r', '1:\r', '1:\r', '1:\r', '7'.repeat(50), '\x1b[H']) {
+      await type_script(page, keys);
+      await cell_in_frame(JSON.stringify(keys));
+    }
     await close_page(page);
   });
 });
@@ -922,9 +1136,8 @@ describe('a phone held sideways', () => {
     const sideways = await open_page(kPhoneSideways);
     const readable = await font(sideways);
     await close_page(sideways);
-    const page = await open_page(kPhoneKeyboardUp);
+    const page = await open_keyboard_up();
     assert.ok(await font(page) >= readable, `${await font(page)} px, ${readable} px sideways`);
-    await page.tap('#screen');
     // Each refused answer asks three rows lower, down to the bottom.
     for (const keys of ['i\r1', '1:\r', '1:\r', '1:\r', '1:\r', '12']) {
       await type_script(page, keys);
