@@ -434,7 +434,20 @@ var VeltranoLog = (function () {
     }
     take_shared();
 
+    // A tap or a click on the log's buttons leaves the focus where it was, as one on a key
+    // does: the keys typed next still go to the screen, and the phone's keyboard stays.
+    panel.addEventListener('pointerdown', function (e) {
+      if (e.target.closest('button')) e.preventDefault();
+    });
+
     return {
+      // The log is shown and scrolled to: its top above the middle of what is in view.
+      in_view: function () {
+        if (panel.hidden) return false;
+        var view = window.visualViewport;
+        var middle = view ? view.offsetTop + view.height / 2 : window.innerHeight / 2;
+        return panel.getBoundingClientRect().top < middle;
+      },
       // The program has started: a file given before is read now.
       program_started: function () {
         if (program_ready) return;

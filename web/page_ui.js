@@ -52,8 +52,8 @@ var VeltranoPage = (function () {
     say: say,
     // Back from the log's controls: the keys to the screen, as a tap on it gives them.
     give_keys_back: function () {
-      if (soft.wanted()) soft.keep_up();
-      else if (document.activeElement) document.activeElement.blur();
+      if (document.activeElement) document.activeElement.blur();
+      soft.keep_up();
     },
     keep_screen_in_view: function () {
       document.getElementById('frame').scrollIntoView({ block: 'start' });
@@ -64,6 +64,7 @@ var VeltranoPage = (function () {
     cursor_row: screen.cursor_row,
     cursor_column: function () { return screen.cursor().column; },
     soft: document.getElementById('soft-keys'),
+    looking_elsewhere: log.in_view,
   });
   // body.touch: the touch-only keys, the phone's keyboard brought up by a tap, the Where am I
   // key named in the text box's description.

@@ -208,6 +208,11 @@ describe('a timing log on the page', () => {
     assert.deepEqual(got.refusals, ["line 5: '1:75' has seconds outside 0 to under 60"]);
     assert.equal(got.columns, 'Lap times from column 2, "Lap time"; lap numbers from column 1, "Lap".');
     assert.deepEqual(got.choices, ['', '1', '2', '3']);
+    // The choice takes the focus from the screen's keys: the page stays at the log.
+    await page.locator('#log-column').scrollIntoViewIfNeeded();
+    const scrolled = await page.evaluate(() => scrollY);
+    await page.focus('#log-column');
+    assert.equal(await page.evaluate(() => scrollY), scrolled);
     await page.selectOption('#log-column', '3');
     await log_done(page);
     assert.match((await shown(page)).columns, /^Lap times from column 3, "S1"; .* \(chosen, as --column 3\)\.$/);
@@ -255,7 +260,12 @@ describe('a timing log on the page', () => {
   test('Save as CSV and the decimal-comma form beside it', async () => {
     const page = await page_with_log();
     const file = kKart;
+    await page.locator('#log-save').scrollIntoViewIfNeeded();
+    const scrolled = await page.evaluate(() => scrollY);
     const plain = await saved(page, '#log-save');
+    // The click left the page where it was and the keys with the screen.
+    assert.equal(await page.evaluate(() => scrollY), scrolled);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'soft-keys');
     assert.equal(plain.name, 'kart_semicolons-laps.csv');
     assert.equal(plain.text, program(['--csv', ...kLength.options], file).out);
     const comma = await saved(page, '#log-save-comma');
@@ -375,7 +385,8 @@ describe('a timing log on the page', () => {
         const box = document.getElementById(id).getBoundingClientRect();
         return [id, { top: box.top + scrollY, bottom: box.bottom + scrollY }];
       })));
-      assert.ok(boxes.log.top >= boxes.keys.bottom && boxes.keys.top >= boxes.frame.bottom, JSON.stringify(boxes));
+      // Below the screen and the keys, whether they are below the screen or beside it.
+      assert.ok(boxes.log.top >= Math.max(boxes.keys.bottom, boxes.frame.bottom), JSON.stringify(boxes));
       const small = await page.evaluate(() => Array.from(document.querySelectorAll('#log button, #log select'))
         .map((b) => b.getBoundingClientRect()).filter((r) => r.width > 0 && (r.width < 44 || r.height < 44)));
       assert.deepEqual(small, []);
