@@ -1,8 +1,10 @@
 // A timing log answered as CSV, in each separator shape a timer exports: CPU
 // per lap time and peak resident memory for logs of growing length, and for
-// one very long line. Time should grow with the log's length and memory not
-// at all.
+// one very long line; and the summary of up to 100 million laps, given
+// through a pipe. Time should grow with the log's length and memory not at
+// all.
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,6 +99,52 @@ Answered measure(const char* program, const std::string& log, bool refused = fal
   return best;
 }
 
+// `laps` lap times of a session (44 to 52 seconds to the thousandth: 8001
+// distinct times, as a real log has a few thousand) written into a pipe by a
+// child of the bench while the program reads them, so that no file of
+// gigabytes is needed; the program's CPU and peak memory, one run.
+Answered summary_of_piped_laps(const char* program, size_t laps) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) std::abort();
+  const pid_t writer = fork();
+  if (writer == 0) {
+    close(pipe_ends[0]);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> thousandths(44'000, 52'000);
+    std::string block;
+    size_t block_laps = 0;
+    for (; block.size() < (1 << 20); ++block_laps) {
+      char text[16];
+      const int t = thousandths(random);
+      std::snprintf(text, sizeof text, "%d.%03d\n", t / 1000, t % 1000);
+      block += text;
+    }
+    for (size_t written = 0; written < laps;) {
+      size_t bytes = block.size();
+      size_t count = block_laps;
+      if (laps - written < block_laps) {  // the last laps: the block's first lines
+        count = laps - written;
+        bytes = 0;
+        for (size_t line = 0; line < count; ++line) bytes = block.find('\n', bytes) + 1;
+      }
+      for (size_t at = 0; at < bytes;) {
+        const ssize_t n = write(pipe_ends[1], block.data() + at, bytes - at);
+        if (n <= 0) _exit(1);
+        at += static_cast<size_t>(n);
+      }
+      written += count;
+    }
+    _exit(0);
+  }
+  close(pipe_ends[1]);
+  const veltrano::bench::FileRun run = veltrano::bench::run_with_input(
+      program, pipe_ends[0], {"--length", "0.75", "--log", "-"}, true);
+  close(pipe_ends[0]);
+  int writer_status = 0;
+  waitpid(writer, &writer_status, 0);
+  return {run.cpu_seconds, run.peak_kib, run.status == 0 && writer_status == 0};
+}
+
 // "a / b / c" of the figures printed with `format`.
 std::string joined(const std::vector<double>& figures, const char* format) {
   std::string text;
@@ -142,5 +190,17 @@ int main(int argc, char** argv) {
   ok = ok && one_line.ok;
   std::printf("| CSV log: peak resident memory, empty / one line of 100 MB | %.2f / %.2f MiB |\n",
               empty.peak_kib / 1024.0, one_line.peak_kib / 1024.0);
+  // The summary's memory, flat however many laps: a count per distinct time.
+  std::vector<double> summary_mib, summary_us;
+  for (const size_t laps : {size_t{1}, size_t{10'000'000}, size_t{100'000'000}}) {
+    const Answered run = summary_of_piped_laps(argv[1], laps);
+    ok = ok && run.ok;
+    summary_mib.push_back(run.peak_kib / 1024.0);
+    if (laps > 1) summary_us.push_back(run.cpu_seconds / static_cast<double>(laps) * 1e6);
+  }
+  std::printf(
+      "| summary of a log through a pipe, 1 / 10,000,000 / 100,000,000 laps (8001 distinct "
+      "times): peak memory; CPU per lap of the last two | %s MiB; %s us |\n",
+      joined(summary_mib, "%.2f").c_str(), joined(summary_us, "%.3f").c_str());
   return ok ? 0 : 1;
 }

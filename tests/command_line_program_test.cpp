@@ -70,12 +70,38 @@ TEST(CommandLineProgram, AnswersAndRefusals) {
       // --log: a file, or standard input; without --csv, the session's summary.
       {"--log - --length 0.75", "45\n46\n", 0,
        "laps: 2\nbest: 0:45.0 at 60.00 mph\nmean: 0:45.5 at 59.34 mph\n"
-       "median: 0:45.5 at 59.34 mph\nspread: 0:01\n",  // the panel's form of 1 second
+       "median: 0:45.5 at 59.34 mph\nspread: 0:01.0\nracing laps: 2 of 2\n"
+       "racing mean: 0:45.5 at 59.34 mph\nracing median: 0:45.5 at 59.34 mph\n",
        ""},
       {"--log - --length 0.75", "45\n1:75\n", 2,
        "laps: 1\nbest: 0:45.0 at 60.00 mph\nmean: 0:45.0 at 60.00 mph\n"
-       "median: 0:45.0 at 60.00 mph\nspread: 0:00.0\n",
+       "median: 0:45.0 at 60.00 mph\nspread: 0:00.0\nracing laps: 1 of 1\n"
+       "racing mean: 0:45.0 at 60.00 mph\nracing median: 0:45.0 at 60.00 mph\n",
        "veltrano: line 2: '1:75' has seconds outside 0 to under 60\n"},
+      // --decimal-comma: ";" between fields and "," for the point, every CSV answer.
+      {"--csv --decimal-comma --speed 60 --length 0.75", "", 0,
+       "lap time (s);average speed (mph);track length (miles)\n45;60,00;0,750\n", ""},
+      {"--csv --decimal-comma --table --lap 1 --length 1 --increment 0.5", "", 0,
+       "lap time (s);average speed (mph)\n-,5;-7200,00\n0;\n,5;7200,00\n1;3600,00\n"
+       "1,5;2400,00\n2;1800,00\n2,5;1440,00\n3;1200,00\n3,5;1028,57\n",
+       ""},
+      {"--csv --decimal-comma --length 0.75", "Lap,Time\n1,45.3\n", 0,
+       "lap;lap time (s);average speed (mph);track length (miles)\n1;45,3;59,60;0,750\n", ""},
+      // The time of day, the samples, the field taken apart: each line refused, status 2.
+      {"--csv --length 0.75", "Lap,Time\n0,21:11:14\n1,45,3\n2,46\n", 2,
+       "lap," + header + "2,46,58.70,0.750\n",
+       "veltrano: line 2: '21:11:14' is an hour or more: a time of day?\n"
+       "veltrano: line 3: '1,45,3' has 3 fields, more than 2\n"},
+      {"--log - --speed 60", "Lap,Time,Latitude\n1,0.05,50.9\n", 2, "",
+       "veltrano: line 1: the log holds samples, not lap times: a row per moment "
+       "('Latitude')\n"},
+      {"--csv --length 0.75",
+       std::string("4\0"
+                   "5\0\n\0",
+                   6),
+       2, "",
+       "veltrano: the log is UTF-16 without a byte order mark (a NUL byte every other byte): "
+       "save it as UTF-8, or as UTF-16 with its mark\n"},
       {"--log /nonexistent/laps.csv --length 0.75", "", 2, "",
        "veltrano: --log '/nonexistent/laps.csv': No such file or directory\n"},
       {"--log / --length 0.75", "", 2, "", "veltrano: --log '/': Is a directory\n"},
@@ -156,7 +182,8 @@ TEST(CommandLineProgram, LogFileReadByLog) {
   EXPECT_EQ(summary.status, 2);
   EXPECT_EQ(summary.output,
             "laps: 3\nbest: 0:45.3 at 59.60 mph\nmean: 0:52.2 at 51.72 mph\n"
-            "median: 0:46.0 at 58.70 mph\nspread: 0:20.0\n");
+            "median: 0:46.0 at 58.70 mph\nspread: 0:20.0\nracing laps: 2 of 3\n"
+            "racing mean: 0:45.7 at 59.15 mph\nracing median: 0:45.7 at 59.15 mph\n");
   EXPECT_EQ(summary.errors, rows.errors);
 }
 
@@ -258,12 +285,12 @@ ProgramRun pasted(const std::string& command) {
 
 // The CSV of a log read back by Python's csv module, a reader of its own:
 // every field of every row a float, laps too short or too long for the
-// screen's fields (whose speed the panel shows with "%") included.
+// screen's fields (whose speed or length the panel shows with "%") included.
 TEST(CommandLineProgram, LogCsvReadByAnotherReader) {
   if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
   if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "needs python3";
   std::mt19937 random(4180);
-  std::string log = "Lap,Lap time,Sector 1\n1,0.001,1\n2,1:00:00,1\n3,1e30,1\n";
+  std::string log = "Lap,Lap time,Sector 1\n1,0.001,1\n2,0:59:59.9,1\n3,1e-3,1\n";
   for (int lap = 4; lap <= 500; ++lap) {
     const float seconds = std::uniform_real_distribution<float>(20.0f, 200.0f)(random);
     char text[64];
@@ -305,7 +332,7 @@ TEST(CommandLineProgram, TheUsagesExamplesWorkWhenPasted) {
     EXPECT_EQ(run.errors, "") << line;
     EXPECT_NE(run.output, "") << line;
   }
-  EXPECT_EQ(examples, 4);
+  EXPECT_EQ(examples, 7);
 }
 
 // The manual's examples: each command as pasted, and what it prints where the page says.
@@ -348,8 +375,8 @@ TEST(CommandLineProgram, TheManualsExamplesPrintWhatItSays) {
       EXPECT_EQ(run.output, blocks[i + 1]) << blocks[i];
     }
   }
-  EXPECT_EQ(commands, 8);
-  EXPECT_EQ(checked, 7);
+  EXPECT_EQ(commands, 12);
+  EXPECT_EQ(checked, 11);
 }
 
 // The CSV answers read back by Python's csv module, a reader that shares no code
@@ -393,33 +420,117 @@ TEST(CommandLineProgram, CsvReadBackByAnIndependentReader) {
   }
 }
 
-// README's timing log example: its commands as pasted, in the build tree's
-// place of the program, print the block that follows them.
-TEST(CommandLineProgram, TheReadmesLogExamplePrintsWhatItSays) {
+// The CSV for a spreadsheet set to a decimal-comma language, read back by
+// Python's csv module with ";": every field a number with a comma for the
+// point, and the columns add up. A group's value stands first.
+TEST(CommandLineProgram, DecimalCommaCsvReadBackByAnIndependentReader) {
+  if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
+  if (pasted("command -v python3").status != 0) GTEST_SKIP() << "python3 not found";
+  const struct {
+    std::string command;
+    std::string header;
+    std::string numbers;
+  } cases[] = {
+      {"veltrano --csv --decimal-comma --metric --lap 48 --length 12.5",
+       "lap time (s);average speed (kph);track length (kilometers)",
+       "48.0 937.5 12.5\nsums 48.0 937.5 12.5\n"},
+      {"veltrano --csv --decimal-comma --table --lap 45 --length .75 --increment .5",
+       "lap time (s);average speed (mph)",
+       "43.5 62.07\n44.0 61.36\n44.5 60.67\n45.0 60.0\n45.5 59.34\n46.0 58.7\n46.5 58.06\n"
+       "47.0 57.45\n47.5 56.84\nsums 409.5 534.49\n"},
+      {"printf 'Kart;Lap;Lap time\\n7;1;45,3\\n9;1;1:05,3\\n' | veltrano --csv --decimal-comma "
+       "--length 0.75 --group Kart",
+       "Kart;lap;lap time (s);average speed (mph);track length (miles)",
+       "7.0 1.0 45.3 59.6 0.75\n9.0 1.0 65.3 41.35 0.75\nsums 16.0 2.0 110.6 100.95 1.5\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = pasted(
+        c.command + " | python3 '" VELTRANO_TEST_SUPPORT_DIR "/read_csv.py' --decimal-comma '" +
+        c.header + "'");
+    EXPECT_EQ(run.status, 0) << c.command << ": " << run.errors;
+    EXPECT_EQ(run.output, c.numbers) << c.command;
+  }
+}
+
+// A summary whose laps outgrow the memory there is says so in one line, with
+// status 1, never the runtime's abort; laps that share their times (a real
+// log's) stay within a few MiB however many.
+TEST(CommandLineProgram, AMemoryLimitIsOneLineAndStatus1) {
+  if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
+  if (VELTRANO_SANITIZED) GTEST_SKIP() << "the sanitizers reserve more than any limit";
+  if (pasted("command -v prlimit").status != 0) GTEST_SKIP() << "prlimit not found";
+  const TestFolder folder;
+  const std::string distinct = folder.path + "/distinct.csv";
+  const std::string shared = folder.path + "/shared.csv";
+  {
+    std::ofstream distinct_laps(distinct, std::ios::binary);
+    std::ofstream shared_laps(shared, std::ios::binary);
+    char text[32];
+    for (int lap = 0; lap < 2'000'000; ++lap) {
+      std::snprintf(text, sizeof text, "%.4f\n", 20.0 + lap * 0.0005);
+      distinct_laps << text;
+      std::snprintf(text, sizeof text, "%.3f\n", 44.0 + lap % 8000 * 0.001);
+      shared_laps << text;
+    }
+  }
+  constexpr const char* kLimit = "prlimit --as=33554432 ";  // 32 MiB
+  const ProgramRun refused =
+      pasted(kLimit + std::string("veltrano --length 0.75 --log '") + distinct + "'");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.errors, "veltrano: out of memory for the log's laps: no answer is complete\n");
+  const ProgramRun answered =
+      pasted(kLimit + std::string("veltrano --length 0.75 --log '") + shared + "'");
+  EXPECT_EQ(answered.status, 0) << answered.errors;
+  EXPECT_EQ(answered.output.rfind("laps: 2000000\nbest: 0:44.0 at ", 0), 0u) << answered.output;
+}
+
+// README's timing log examples: each command as pasted, in the build tree's
+// place of the program, prints the block that follows it. Blocks may stand in
+// a list, indented.
+TEST(CommandLineProgram, TheReadmesLogExamplesPrintWhatTheySay) {
   if (std::string(VELTRANO_PROGRAM_LAUNCHER).size() > 0) GTEST_SKIP() << "needs a native program";
   const std::string readme = testing::read_file(VELTRANO_README);
   const size_t section = readme.find("\n## Timing logs\n");
   ASSERT_NE(section, std::string::npos);
+  const std::string text = readme.substr(section, readme.find("\n## ", section + 1) - section);
   std::vector<std::string> blocks;
-  for (size_t at = section; blocks.size() < 2;) {
-    const size_t start = readme.find("\n```\n", at);
-    ASSERT_NE(start, std::string::npos);
-    const size_t end = readme.find("\n```\n", start + 5);
-    blocks.push_back(readme.substr(start + 5, end + 1 - (start + 5)));
-    at = end + 5;
-  }
-  const TestFolder folder;
-  const std::string& dir = folder.path;
-  std::string commands = "cd '" + dir + "'";
-  for (size_t start = 0, end; (end = blocks[0].find('\n', start)) != std::string::npos;
+  std::string block;
+  bool inside = false;
+  size_t indent = 0;
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
        start = end + 1) {
-    std::string line = blocks[0].substr(start, end - start);
-    if (line.rfind("build/src/veltrano", 0) == 0) line.replace(0, 18, "veltrano");
-    commands += " && " + line;
+    const std::string line = text.substr(start, end - start);
+    const size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos && line.compare(first, std::string::npos, "```") == 0) {
+      if (inside) blocks.push_back(block);
+      inside = !inside;
+      indent = first;
+      block.clear();
+    } else if (inside) {
+      block += (line.size() > indent ? line.substr(indent) : "") + "\n";
+    }
   }
-  const ProgramRun run = pasted(commands);
-  EXPECT_EQ(run.status, 0) << commands << "\n" << run.errors;
-  EXPECT_EQ(run.output, blocks[1]);
+  const auto is_command = [](const std::string& b) {
+    return b.rfind("printf ", 0) == 0 || b.rfind("build/src/veltrano ", 0) == 0;
+  };
+  const TestFolder folder;
+  int commands = 0;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    if (!is_command(blocks[i])) continue;
+    ++commands;
+    std::string command = blocks[i].substr(0, blocks[i].size() - 1);
+    for (size_t at; (at = command.find("build/src/veltrano")) != std::string::npos;)
+      command.replace(at, 18, "veltrano");
+    const ProgramRun run = pasted("cd '" + folder.path + "' && " + command);
+    EXPECT_EQ(run.status, 0) << command << "\n" << run.errors;
+    ASSERT_LT(i + 1, blocks.size()) << command;
+    ASSERT_FALSE(is_command(blocks[i + 1])) << command;
+    EXPECT_EQ(run.output, blocks[i + 1]) << command;
+  }
+  EXPECT_EQ(commands, 5);
+  // Nothing is written beside the commands: no example overwrites a file.
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path));
 }
 
 // Random values, given to the command line and typed at the headless program.

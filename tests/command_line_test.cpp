@@ -151,11 +151,25 @@ TEST(CommandLine, RefusedArguments) {
       {"--log laps --length 1 --table", "--log answers each lap time, not a table"},
       {"--log a --log b --length 1", "--log is given twice"},
       {"--length 1 --separator ;",
-       "--separator and --column are for a log (--log, or --csv "
-       "with one of --speed and --length)"},
+       "--separator is for a log (--log, or --csv with one of --speed and --length)"},
       {"--lap 45 --length 1 --csv --column 2",
-       "--separator and --column are for a log (--log, "
-       "or --csv with one of --speed and --length)"},
+       "--column is for a log (--log, or --csv with one of --speed and --length)"},
+      {"--lap 45 --length 1 --milliseconds",
+       "--milliseconds is for a log (--log, or --csv with one of --speed and --length)"},
+      {"--table --lap 45 --length 1 --increment 1 --csv --where Kart=7",
+       "--where is for a log (--log, or --csv with one of --speed and --length)"},
+      {"--lap 45 --length 1 --group Kart",
+       "--group is for a log (--log, or --csv with one of --speed and --length)"},
+      {"--lap 45 --length 1 --decimal-comma",
+       "--decimal-comma is for --csv: the screen's rows and the summary keep '.'"},
+      {"--log - --length 1 --decimal-comma",
+       "--decimal-comma is for --csv: the screen's rows and the summary keep '.'"},
+      {"--csv --length 1 --where Kart", "--where 'Kart' is no NAME=VALUE (Kart=7)"},
+      {"--csv --length 1 --where =7", "--where '=7' is no NAME=VALUE (Kart=7)"},
+      {"--csv --length 1 --where 0=7", "--where '0' names no column: they count from 1"},
+      {"--csv --length 1 --group 0", "--group '0' names no column: they count from 1"},
+      {"--csv --length 1 --group", "--group needs a value"},
+      {"--csv --length 1 --milliseconds --milliseconds", "--milliseconds is given twice"},
       {"--csv --length 1 --separator |", "--separator '|' is none of tab, ';', ',' and space"},
       {"--csv --length 1 --separator", "--separator needs a value"},
       {"--csv --length 1 --column 0", "--column '0' names no column: they count from 1"},
@@ -318,6 +332,28 @@ TEST(CommandLine, LogOptions) {
   }
 }
 
+TEST(CommandLine, WhereGroupMillisecondsAndDecimalComma) {
+  const CommandLine got = read({"--csv", "--length", "1", "--where", "DRIVER_NUMBER=7=8",
+                                "--group=3", "--milliseconds", "--decimal-comma"});
+  ASSERT_EQ(got.action, CommandLine::kAnswer) << got.text;
+  const LogFormat& format = got.answer.log_format;
+  EXPECT_EQ(format.where.name, "DRIVER_NUMBER");  // at the first "="
+  EXPECT_EQ(format.where_value, "7=8");
+  EXPECT_EQ(format.group.number, 3u);
+  EXPECT_TRUE(format.milliseconds);
+  EXPECT_TRUE(got.answer.style.decimal_comma);
+  const CommandLine plain =
+      read({"--log", "-", "--length", "1", "--where", "Kart=", "--group", "Session"});
+  ASSERT_EQ(plain.action, CommandLine::kAnswer) << plain.text;
+  EXPECT_EQ(plain.answer.log_format.where_value, "");  // an empty field is a value too
+  EXPECT_EQ(plain.answer.log_format.group.name, "Session");
+  EXPECT_FALSE(plain.answer.log_format.milliseconds);
+  EXPECT_FALSE(plain.answer.style.decimal_comma);
+  // --decimal-comma also for the value and table answers.
+  EXPECT_EQ(read({"--csv", "--decimal-comma", "--lap", "45", "--length", "1"}).action,
+            CommandLine::kAnswer);
+}
+
 TEST(CommandLine, NoArgumentVectorAtAllRuns) {
   const char* const none[] = {nullptr};
   EXPECT_EQ(read_command_line(0, none).action, CommandLine::kRun);
@@ -349,7 +385,13 @@ TEST(CommandLine, UsageSaysWhatUsersLookFor) {
                            "0 counts as not given",
                            "wherever they stand",
                            "--table --increment I",
-                           "numbers for a spreadsheet"}) {
+                           "numbers for a spreadsheet",
+                           "--milliseconds",
+                           "--where NAME=VALUE",
+                           "--group NAME",
+                           "--decimal-comma",
+                           "no --log with --csv: standard input",
+                           "veltrano --csv --length 1 --group Kart"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   // One screen, so that the first line stays in view.

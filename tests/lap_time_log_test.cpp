@@ -15,106 +15,20 @@
 #include "cli/command_line.h"
 #include "numbers/spreadsheet_number.h"
 #include "support/lap_row.h"
+#include "support/log_answers.h"
 
 namespace veltrano {
 namespace {
 
-struct LogAnswer {
-  std::string rows;
-  std::string refusals;
-  bool refused;
-};
-
-// The log given in pieces: `cuts` are where one piece ends and the next starts.
-LogAnswer answer_log(const CalculatorState& values, std::string_view log,
-                     const std::vector<size_t>& cuts, const LogFormat& format = {},
-                     LapTimeLog::Output output = LapTimeLog::kCsv) {
-  LapTimeLog lap_times(values, format, output);
-  LogAnswer got{"", "", false};
-  size_t at = 0;
-  for (const size_t cut : cuts) {
-    lap_times.take(log.substr(at, cut - at), got.rows, got.refusals);
-    at = cut;
-  }
-  lap_times.take(log.substr(at), got.rows, got.refusals);
-  lap_times.finish(got.rows, got.refusals);
-  got.refused = lap_times.any_refused();
-  return got;
-}
-
-std::vector<size_t> pieces_of(size_t size, size_t piece) {
-  std::vector<size_t> cuts;
-  for (size_t at = piece; at < size; at += piece) cuts.push_back(at);
-  return cuts;
-}
-
-// Every way of giving the log that a reader could get wrong: whole, a byte at
-// a time, in small pieces, and in two pieces cut at every byte.
-std::vector<std::vector<size_t>> every_cut(size_t size) {
-  std::vector<std::vector<size_t>> ways = {
-      {}, pieces_of(size, 1), pieces_of(size, 2), pieces_of(size, 7)};
-  if (size <= 400)
-    for (size_t at = 1; at < size; ++at) ways.push_back({at});
-  return ways;
-}
-
-CalculatorState track(float length, int16_t unit_system = kEnglish) {
-  CalculatorState values;
-  values.unit_system = unit_system;
-  values.track_length = length;
-  return values;
-}
-
-// The row of a lap time on a track of 0.75 miles, as the value answer writes it.
-std::string row(float lap_time, const char* lap = nullptr) {
-  CalculatorState state = track(0.75f);
-  state.lap_time = lap_time;
-  EXPECT_EQ(work_out(state), nullptr);
-  return (lap ? std::string(lap) + "," : "") + csv_value_row(state);
-}
-
-const std::string kHeader = csv_value_header(kEnglish);
-const std::string kLapHeader = "lap," + kHeader;
-
-struct Case {
-  std::string log;
-  std::string rows;  // after the header
-  std::string refusals;
-  std::string header = kHeader;
-};
-
-// The log with each of its line ends: as written; where it has no CR, with
-// CRLF and with CR alone; and each of those without the last line end.
-std::vector<std::string> line_end_variants(const std::string& log) {
-  std::vector<std::string> variants = {log};
-  if (log.find('\r') == std::string::npos) {
-    for (const char* end : {"\r\n", "\r"}) {
-      std::string variant;
-      for (const char c : log) variant += c == '\n' ? std::string(end) : std::string(1, c);
-      variants.push_back(variant);
-    }
-  }
-  for (size_t i = 0, n = variants.size(); i < n; ++i) {
-    std::string cut = variants[i];
-    if (cut.ends_with('\n')) cut.pop_back();
-    if (cut.ends_with('\r')) cut.pop_back();
-    if (cut != variants[i]) variants.push_back(cut);
-  }
-  return variants;
-}
-
-void expect_answers(const Case& c, const LogFormat& format = {}) {
-  for (const std::string& log : line_end_variants(c.log)) {
-    const std::string name = log.substr(0, 60);
-    for (const std::vector<size_t>& cuts : every_cut(log.size())) {
-      const LogAnswer got = answer_log(track(0.75f), log, cuts, format);
-      const std::string where = cuts.empty() ? "whole" : "cut first at " + std::to_string(cuts[0]);
-      ASSERT_EQ(got.rows, c.header + c.rows) << name << " " << where;
-      ASSERT_EQ(got.refusals, c.refusals) << name << " " << where;
-      ASSERT_EQ(got.refused, !c.refusals.empty()) << name;
-    }
-  }
-}
+using testing::answer_log;
+using testing::Case;
+using testing::expect_answers;
+using testing::kHeader;
+using testing::kLapHeader;
+using testing::LogAnswer;
+using testing::pieces_of;
+using testing::row;
+using testing::track;
 
 TEST(LapTimeLog, LinesAndTheirEnds) {
   const std::string bom = "\xEF\xBB\xBF";
@@ -164,9 +78,14 @@ TEST(LapTimeLog, FieldsAndSeparators) {
       {"Lap time\n", "", ""},                                     // a header alone
       {"lap time ;x\n45 ;1\n", row(45), ""},
       {"a,\"lap time\"\nx,\"4\"\"5\"\n", "", "veltrano: line 2: '4\"5' is not a number\n"},
+      // A quoted field holds line ends: the record ends when its quote closes.
+      {"lap time,note\n45,\"in lap,\nslow\"\n46,\"\"\n", row(45) + row(46), ""},
       {"lap time,s\n\"45,1\n46\n", "",
-       "veltrano: line 2: '\"45,1' has a quote that is not closed\n"
-       "veltrano: line 3: '46' has 1 field, fewer than 2\n"},
+       "veltrano: line 2: '\"45,1\\x0a46' has a quote that is not closed\n"},
+      {"lap time,s\n\"45\",\"a\n" + std::string(4087, 'b') + "\"\n46,2\n", row(45) + row(46), ""},
+      {"lap time,s\n\"45\",\"a\n" + std::string(4088, 'b') + "\"\n46,2\n", row(46),
+       "veltrano: line 2: '\"45\",\"a\\x0a" + std::string(32, 'b') +
+           "...' is longer than 4096 characters\n"},  // the bound of a line holds
       {"lap time,s\n\"45\"x,1\n", "",
        "veltrano: line 2: '\"45\"x,1' has more than blanks after a closing quote\n"},
       // Fields that are not wholly one number: refused, never joined or cut.
@@ -225,10 +144,17 @@ TEST(LapTimeLog, TheFirstLine) {
 
 TEST(LapTimeLog, LinesSkippedAndRefused) {
   const Case cases[] = {
-      {"lap,lap time,s1\n1,45,1\n2,46\n3,,\n4,47,1,extra\n", row(45, "1") + row(47, "4"),
+      {"lap,lap time,s1\n1,45,1\n2,46\n3,,\n4,47,1,extra\n5,48,1,,\n", row(45, "1") + row(48, "5"),
        "veltrano: line 3: '2,46' has 2 fields, fewer than 3\n"
-       "veltrano: line 4: '3,,' has no lap time\n",
+       "veltrano: line 4: '3,,' has no lap time\n"
+       "veltrano: line 5: '4,47,1,extra' has 4 fields, more than 3\n",
        kLapHeader},
+      // No field taken apart: a decimal comma where "," separates is a field too many.
+      {"Lap,Time\n1,45,3\n2,46\n", row(46, "2"),
+       "veltrano: line 2: '1,45,3' has 3 fields, more than 2\n", kLapHeader},
+      {"45,\n46,,\n47,8\n", row(45) + row(46),  // exports end lines with a separator
+       "veltrano: line 3: '47,8' has 2 fields, more than 1\n"},
+      {"Lap;Time;\n1;45;\n2;46\n", row(45, "1") + row(46, "2"), "", kLapHeader},
       {"45\n\n0\n1:05.3\n1e-40\n1:75\n&H-1\n", row(45) + row(65.3f),
        "veltrano: line 3: '0' is a lap time of 0, which counts as not given\n"
        "veltrano: line 5: '1e-40' gives an average speed beyond the single-precision range\n"
@@ -245,8 +171,15 @@ TEST(LapTimeLog, LinesSkippedAndRefused) {
 TEST(LapTimeLog, MinutesAndSeconds) {
   const Case cases[] = {
       {"1:05.3\n0:45\n1:5\n", row(65.3f) + row(45) + row(65), ""},
-      {"1:00:05.5\n0:01:05.3\n", row(3605.5f) + row(65.3f), ""},  // h:mm:ss
-      {"75:00\n", row(4500), ""},                                 // minutes of m:ss have no bound
+      {"0:01:05.3\n0:59:59.9\n", row(65.3f) + row(3599.9f), ""},  // h:mm:ss
+      {"59:59.999\n", row(3599.999f), ""},                        // the longest lap
+      // An hour or more: a time of day (a lap chart's start), not a lap.
+      {"1:00:05.5\n60:00\n21:11:14\n3600\n45\n", row(45),
+       "veltrano: line 1: '1:00:05.5' is an hour or more: a time of day?\n"
+       "veltrano: line 2: '60:00' is an hour or more: a time of day?\n"
+       "veltrano: line 3: '21:11:14' is an hour or more: a time of day?\n"
+       "veltrano: line 4: '3600' is an hour or more: a time of day, or milliseconds "
+       "(--milliseconds)?\n"},
       {"1:60\n1:00:60\n1:60:00\n", "",
        "veltrano: line 1: '1:60' has seconds outside 0 to under 60\n"
        "veltrano: line 2: '1:00:60' has seconds outside 0 to under 60\n"
@@ -356,7 +289,7 @@ TEST(LapTimeLog, TheFirstLineKeptForAChoiceOfColumn) {
       {"lap,sector\n1,45\n", {"lap", "sector"}, true, std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
-    for (const std::vector<size_t>& cuts : every_cut(c.log.size())) {
+    for (const std::vector<size_t>& cuts : testing::every_cut(c.log.size())) {
       LapTimeLog log(track(0.75f), {}, LapTimeLog::kCsv);
       std::string rows, refusals;
       size_t at = 0;
@@ -385,14 +318,17 @@ TEST(LapTimeLog, Summary) {
       {"x\n", "laps: 0\n"},
       {"45\n",
        "laps: 1\nbest: 0:45.0 at 60.00 mph\nmean: 0:45.0 at 60.00 mph\n"
-       "median: 0:45.0 at 60.00 mph\nspread: 0:00.0\n"},
+       "median: 0:45.0 at 60.00 mph\nspread: 0:00.0\nracing laps: 1 of 1\n"
+       "racing mean: 0:45.0 at 60.00 mph\nracing median: 0:45.0 at 60.00 mph\n"},
       // An even count: the median halfway between the two middle laps.
       {"lap,time\n1,50\n2,45\n3,46\n4,1:00\n",
        "laps: 4\nbest: 0:45.0 at 60.00 mph\nmean: 0:50.3 at 53.73 mph\n"
-       "median: 0:48.0 at 56.25 mph\nspread: 0:15.0\n"},
+       "median: 0:48.0 at 56.25 mph\nspread: 0:15.0\nracing laps: 2 of 4\n"
+       "racing mean: 0:45.5 at 59.34 mph\nracing median: 0:45.5 at 59.34 mph\n"},
       {"50\n45\n0\n46\n",
        "laps: 3\nbest: 0:45.0 at 60.00 mph\nmean: 0:47.0 at 57.45 mph\n"
-       "median: 0:46.0 at 58.70 mph\nspread: 0:05\n"},
+       "median: 0:46.0 at 58.70 mph\nspread: 0:05.0\nracing laps: 2 of 3\n"
+       "racing mean: 0:45.5 at 59.34 mph\nracing median: 0:45.5 at 59.34 mph\n"},
   };
   for (const auto& c : cases) {
     const LogAnswer got = answer_log(track(0.75f), c.log, {}, {}, LapTimeLog::kSummary);
@@ -403,7 +339,8 @@ TEST(LapTimeLog, Summary) {
   speed.average_speed = 90.0f;
   EXPECT_EQ(answer_log(speed, "48\n1:12\n", {}, {}, LapTimeLog::kSummary).rows,
             "laps: 2\nbest: 0:48.0 at 1.200 kilometers\nmean: 1:00.0 at 1.500 kilometers\n"
-            "median: 1:00.0 at 1.500 kilometers\nspread: 0:24.0\n");
+            "median: 1:00.0 at 1.500 kilometers\nspread: 0:24.0\nracing laps: 1 of 2\n"
+            "racing mean: 0:48.0 at 1.200 kilometers\nracing median: 0:48.0 at 1.200 kilometers\n");
 }
 
 TEST(LapTimeLog, WithASpeedWorksOutTheLength) {
@@ -429,7 +366,8 @@ struct Shape {
 };
 
 std::string random_lap_text(std::mt19937& random, float& seconds_out, std::string& lap_option) {
-  const float seconds = std::uniform_real_distribution<float>(20.0f, 4000.0f)(random);
+  // Up to the longest lap, an hour: h:mm:ss with 0 hours.
+  const float seconds = std::uniform_real_distribution<float>(20.0f, 3599.0f)(random);
   char text[64];
   switch (std::uniform_int_distribution<int>(0, 3)(random)) {
     case 0:

@@ -82,7 +82,7 @@ TEST(LogColumns, Find) {
       {{"Lap", "Best"}, true, column_choice("2"), ColumnsStatus::kAccepted, 1, 0, 2},  // the last
   };
   for (const auto& c : cases) {
-    const ColumnsReading got = find_columns(c.first, c.header, c.choice);
+    const ColumnsReading got = find_columns(c.first, c.header, {c.choice, {}, {}});
     const std::string name = c.first[0] + (c.first.size() > 1 ? "," + c.first[1] : "");
     EXPECT_EQ(got.status, c.status) << name;
     if (!got.accepted()) continue;
@@ -90,6 +90,65 @@ TEST(LogColumns, Find) {
     EXPECT_EQ(got.value.lap, c.lap) << name;
     EXPECT_EQ(got.value.needed, c.needed) << name;
   }
+}
+
+TEST(LogColumns, HeaderNamesAndTheirUnits) {
+  const struct {
+    const char* field;
+    const char* name;
+    const char* unit;
+  } cases[] = {
+      {"Lap Time (s)", "laptime", "s"},
+      {" Time [ms] ", "time", "ms"},
+      {"LapTime(ms)", "laptime", "ms"},
+      {"LAP_NUMBER", "lapnumber", ""},
+      {"Lap #", "lap#", ""},
+      {"Time (m:ss.s)", "time", "m:ss.s"},
+      {"(s)", "(s)", ""},              // a unit of nothing is a name
+      {"Time (s) x", "time(s)x", ""},  // not at the end: the name's own
+      {"Speed (km/h)", "speed", "km/h"},
+  };
+  for (const auto& c : cases) {
+    const HeaderName got = header_name(c.field);
+    EXPECT_EQ(got.name, c.name) << c.field;
+    EXPECT_EQ(got.unit, c.unit) << c.field;
+  }
+}
+
+TEST(LogColumns, UnitsSamplesWhereAndGroup) {
+  const auto find = [](const F& header, const ColumnOptions& options = {}) {
+    return find_columns(header, true, options);
+  };
+  EXPECT_TRUE(find({"Lap", "Lap time (ms)"}).value.milliseconds);
+  EXPECT_TRUE(find({"LapTimeMs"}).value.milliseconds);
+  EXPECT_TRUE(find({"Lap time (s)"}).value.seconds);
+  EXPECT_FALSE(find({"Lap time"}).value.seconds);
+  EXPECT_FALSE(find({"Lap time"}).value.milliseconds);
+  EXPECT_EQ(find({"Time (ms)", "Lap Duration"}).value.lap_time, 1u);  // a lap time's name first
+  // Samples: a position's, a distance's or a moment's column, and no lap time's.
+  EXPECT_EQ(find({"Lap", "Time", "Latitude", "Longitude"}).status, ColumnsStatus::kSamples);
+  EXPECT_EQ(find({"Timestamp", "Lap", "Time"}).refusal.sample_column, "Timestamp");
+  EXPECT_EQ(find({"Lap", "Lap time", "Distance"}).status, ColumnsStatus::kAccepted);
+  EXPECT_EQ(find({"Lap", "Time", "Distance"}, {column_choice("Time"), {}, {}}).status,
+            ColumnsStatus::kAccepted);  // chosen by hand: the racer knows
+  // --where and --group: by name, the unit left out, or by number; the lines must reach them.
+  const ColumnsReading chosen = find({"Lap time", "Kart (no.)", "Session", "x", ""},
+                                     {{}, column_choice("Kart"), column_choice("3")});
+  ASSERT_TRUE(chosen.accepted());
+  EXPECT_EQ(chosen.value.where, 1u);
+  EXPECT_EQ(chosen.value.group, 2u);
+  EXPECT_EQ(chosen.value.group_name, "Session");
+  EXPECT_EQ(chosen.value.count, 4u);  // a last empty name: a separator ending the line
+  EXPECT_EQ(chosen.value.needed, 4u);
+  const ColumnsReading beyond =
+      find_columns({"45", "7"}, false, {column_choice("1"), {}, column_choice("3")});
+  EXPECT_EQ(beyond.status, ColumnsStatus::kNumberBeyond);
+  EXPECT_EQ(columns_status_text(beyond.refusal),
+            "the first line has fewer than 3 fields (--group)");
+  const ColumnsReading no_header =
+      find_columns({"45", "7"}, false, {column_choice("1"), column_choice("2"), {}});
+  EXPECT_EQ(no_header.value.where, 1u);
+  EXPECT_EQ(no_header.value.needed, 2u);
 }
 
 }  // namespace

@@ -201,6 +201,15 @@ TEST(NumberAnswer, ReadAsFarAsItGoes) {
       EXPECT_EQ(got.value, convert_number(c.typed).value) << c.text;
     }
   }
+  // The point moved as written, before any rounding: milliseconds as seconds.
+  const NumberSyntax thousandths{.power_of_ten = -3};
+  EXPECT_EQ(read_number("65300", thousandths).value, convert_number("65.3").value);
+  EXPECT_EQ(read_number("1476949", thousandths).value, convert_number("1476.949").value);
+  EXPECT_EQ(read_number("0.5e3", thousandths).value, convert_number(".5").value);
+  EXPECT_EQ(read_number("59999.9999999", thousandths).value, 60.0f);
+  EXPECT_TRUE(written_below(read_number("59999.9999999", thousandths), 60));  // as written
+  EXPECT_EQ(read_number("4e41", thousandths).status, kOverflow);  // 4e38: beyond the singles
+  EXPECT_EQ(read_number("3e41", thousandths).status, kOk);
   // The value the digits give, as a typed answer's: past the nineteenth, zeros.
   EXPECT_EQ(read_number("45.300000000000000000001", plain).value, convert_number("45.3").value);
   EXPECT_TRUE(written_below(read_number("59,999999999", comma), 60));

@@ -22,8 +22,8 @@
 EM_JS(void, page_log_started, (const char* option, const char* value, int metric), {
   VeltranoLog.started(UTF8ToString(option), UTF8ToString(value), metric !== 0);
 });
-EM_JS(void, page_log_give, (const char* rows, const char* refusals), {
-  VeltranoLog.given(UTF8ToString(rows), UTF8ToString(refusals));
+EM_JS(void, page_log_give, (const char* rows, const char* comma_rows, const char* refusals), {
+  VeltranoLog.given(UTF8ToString(rows), UTF8ToString(comma_rows), UTF8ToString(refusals));
 });
 EM_JS(void, page_log_first_field, (const char* text), {
   VeltranoLog.first_field(UTF8ToString(text));
@@ -42,11 +42,14 @@ EM_JS(void, page_log_failed, (const char* why), {
 namespace veltrano {
 namespace {
 
-// One log read twice over, as `--csv` and as the summary read it.
+// One log read three times over, as `--csv`, `--csv --decimal-comma` and the summary read it.
 struct PageLog {
   PageLog(const CalculatorState& values, const LogFormat& format)
-      : rows(values, format, LapTimeLog::kCsv), summary(values, format, LapTimeLog::kSummary) {}
+      : rows(values, format, LapTimeLog::kCsv),
+        comma_rows(values, format, LapTimeLog::kCsv, CsvStyle{.decimal_comma = true}),
+        summary(values, format, LapTimeLog::kSummary) {}
   LapTimeLog rows;
+  LapTimeLog comma_rows;
   LapTimeLog summary;
   bool first_line_given = false;
 };
@@ -67,9 +70,11 @@ void give_first_line(PageLog& log) {
   page_log_first_line(reader.first_is_header() ? 1 : 0, lap_time, lap);
 }
 
-void give(PageLog& log, const std::string& rows, const std::string& refusals) {
+void give(PageLog& log, const std::string& rows, const std::string& comma_rows,
+          const std::string& refusals) {
   give_first_line(log);
-  if (!rows.empty() || !refusals.empty()) page_log_give(rows.c_str(), refusals.c_str());
+  if (!rows.empty() || !refusals.empty())
+    page_log_give(rows.c_str(), comma_rows.c_str(), refusals.c_str());
 }
 
 // The page's memory ran out (the program's own goes on): the log is dropped whole.
@@ -105,7 +110,7 @@ EMSCRIPTEN_KEEPALIVE int page_log_start(const char* column) {
   LogFormat format;
   format.column = column_choice(column);
   page_log.emplace(values, format);
-  page_log_started(length ? "--length" : "--speed", panel_value_text(values, !length).c_str(),
+  page_log_started(length ? "--length" : "--speed", value_with_unit_text(values, !length).c_str(),
                    values.unit_system == kMetric ? 1 : 0);
   return 0;
 }
@@ -124,11 +129,13 @@ EMSCRIPTEN_KEEPALIVE int page_log_take(int size) {
   const std::string_view bytes(piece.data(), std::min(piece.size(), static_cast<size_t>(size)));
   try {
     std::string rows;
+    std::string comma_rows;
     std::string refusals;
     std::string unused;
     page_log->rows.take(bytes, rows, refusals);
+    page_log->comma_rows.take(bytes, comma_rows, unused);
     page_log->summary.take(bytes, unused, unused);
-    give(*page_log, rows, refusals);
+    give(*page_log, rows, comma_rows, refusals);
   } catch (const std::exception& e) {
     fail(e);
     return 1;
@@ -142,12 +149,14 @@ EMSCRIPTEN_KEEPALIVE void page_log_finish() {
   if (!page_log) return;
   try {
     std::string rows;
+    std::string comma_rows;
     std::string refusals;
     std::string summary;
     std::string unused;
     page_log->rows.finish(rows, refusals);
+    page_log->comma_rows.finish(comma_rows, unused);
     page_log->summary.finish(summary, unused);
-    give(*page_log, rows, refusals);
+    give(*page_log, rows, comma_rows, refusals);
     page_log_ended(summary.c_str());
   } catch (const std::exception& e) {
     fail(e);

@@ -14,7 +14,7 @@ var VeltranoLog = (function () {
   // would otherwise list every line it has.
   var kRefusalsShown = 1000;
   // The laps kept for the table and the CSV: a season of every kart fits many times over, and a
-  // phone's memory holds them (some 60 bytes a lap).
+  // phone's memory holds them (some 100 bytes a lap, both forms of the CSV).
   var kLapsKept = 1000000;
   // The longest part of a field that names a column in the choice.
   var kNameShown = 40;
@@ -39,6 +39,17 @@ var VeltranoLog = (function () {
     var lines = text.split('\n');
     lines.pop();
     return lines;
+  }
+
+  // Where the CSV's header (as `--option` gives it) has the lap, the lap time and the value worked
+  // out; the lap -1 when the log numbers none.
+  function fields_of(header_line, option) {
+    var names = header_line.split(',');
+    var worked_out = option === '--length' ? 'average speed' : 'track length';
+    var at = function (starts) {
+      return names.findIndex(function (name) { return name.indexOf(starts) === 0; });
+    };
+    return { names: names, lap: names.indexOf('lap'), time: at('lap time'), value: at(worked_out) };
   }
 
   // `parts`: { say(words), give_keys_back(), keep_screen_in_view() }.
@@ -73,7 +84,7 @@ var VeltranoLog = (function () {
       var result = {
         name: file.name || 'shared text', option: '', value: '', metric: false,
         first_fields: [], header: false, lap_time: -1, lap: -1,
-        csv: [], lines: [], header_line: null, refusals: [], refused_count: 0,
+        csv: [], comma_csv: [], lines: [], header_line: null, fields: null, refusals: [], refused_count: 0,
         best: null, best_rows: [], summary: '', failed: '',
       };
       reading = result;
@@ -162,13 +173,17 @@ var VeltranoLog = (function () {
         reading.value = value;
         reading.metric = metric;
       },
-      given: function (rows, refusals) {
+      given: function (rows, comma_rows, refusals) {
         var r = reading;
         if (rows !== '') {
           r.csv.push(rows);
+          r.comma_csv.push(comma_rows);
           var lines = lines_of(rows);
-          if (r.header_line === null) r.header_line = lines.shift();
-          var time_at = r.lap >= 0 ? 1 : 0;
+          if (r.header_line === null) {
+            r.header_line = lines.shift();
+            r.fields = fields_of(r.header_line, r.option);
+          }
+          var time_at = r.fields.time;
           for (var i = 0; i < lines.length; ++i) {
             var time = Number(lines[i].split(',')[time_at]);
             if (r.best === null || time < r.best) {
@@ -273,10 +288,9 @@ var VeltranoLog = (function () {
     // works out to, the command line's own fields; the best lap marked.
     function show_laps(r, first) {
       if (r.header_line === null || r.lines.length === 0) return;
-      var names = r.header_line.split(',');
-      var with_lap = r.lap >= 0;
-      var value_at = (with_lap ? 1 : 0) + (r.option === '--length' ? 1 : 2);
-      var columns = (with_lap ? [0] : []).concat([with_lap ? 1 : 0, value_at]);
+      var names = r.fields.names;
+      var with_lap = r.fields.lap >= 0;
+      var columns = (with_lap ? [r.fields.lap] : []).concat([r.fields.time, r.fields.value]);
       var head = element('tr');
       columns.forEach(function (c) {
         var th = element('th', names[c]);
@@ -295,7 +309,7 @@ var VeltranoLog = (function () {
           var cell = element(with_lap && k === 0 ? 'th' : 'td');
           if (cell.tagName === 'TH') cell.scope = 'row';
           cell.appendChild(element('span', fields[c], 'field'));
-          if (best[i] && c === columns[with_lap ? 1 : 0]) cell.appendChild(element('strong', ' best', 'mark'));
+          if (best[i] && c === r.fields.time) cell.appendChild(element('strong', ' best', 'mark'));
           row.appendChild(cell);
         });
         body.appendChild(row);
@@ -319,15 +333,12 @@ var VeltranoLog = (function () {
       }
     }
 
-    // The CSV as the command line writes it; or for a spreadsheet that reads a decimal comma,
-    // ";" between fields and a comma for the point.
+    // The CSV as the command line writes it, with --decimal-comma too: for a spreadsheet that
+    // reads a decimal comma, ";" between fields and a comma for the point.
     function save(decimal_comma) {
       var r = shown.result;
-      var parts_saved = decimal_comma ? r.csv.map(function (text) {
-        return text.replace(/[,.]/g, function (c) { return c === ',' ? ';' : ','; });
-      }) : r.csv;
       forget_saved();
-      saved_url = URL.createObjectURL(new Blob(parts_saved, { type: 'text/csv' }));
+      saved_url = URL.createObjectURL(new Blob(decimal_comma ? r.comma_csv : r.csv, { type: 'text/csv' }));
       var link = element('a');
       link.href = saved_url;
       link.download = r.name.replace(/\.[^.]*$/, '') + (decimal_comma ? '-laps-decimal-comma.csv' : '-laps.csv');
@@ -469,7 +480,7 @@ var VeltranoLog = (function () {
     make: make,
     // Called by page_log.cpp, for the log being read.
     started: function (option, value, metric) { sink.started(option, value, metric); },
-    given: function (rows, refusals) { sink.given(rows, refusals); },
+    given: function (rows, comma_rows, refusals) { sink.given(rows, comma_rows, refusals); },
     first_field: function (text) { sink.first_field(text); },
     first_line: function (header, lap_time, lap) { sink.first_line(header, lap_time, lap); },
     ended: function (summary) { sink.ended(summary); },

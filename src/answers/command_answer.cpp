@@ -1,5 +1,6 @@
 #include "answers/command_answer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/main_screen.h"
@@ -34,19 +35,28 @@ std::string unit_word(const Mask& mask) {
       without_blanks_around(std::string_view(mask.text()).substr(field.start + field.width)));
 }
 
-// Every field a number a spreadsheet can add: the lap time in seconds, the
-// speed and the length with the decimals the screen shows; the units in the header.
-std::string csv_value_header(int16_t unit_system) {
-  const PanelMasks& masks = *panel_masks(unit_system);
-  return "lap time (s),average speed (" + unit_word(masks.speed) + "),track length (" +
-         unit_word(masks.length) + ")\n";
+std::string CsvStyle::numbers(std::string row) const {
+  // A row of numbers holds no point but theirs.
+  if (decimal_comma) std::replace(row.begin(), row.end(), '.', ',');
+  return row;
 }
 
-std::string csv_value_row(const CalculatorState& state) {
+// Every field a number a spreadsheet can add: the lap time in seconds, the
+// speed and the length with the decimals the screen shows; the units in the header.
+std::string csv_value_header(int16_t unit_system, const CsvStyle& style) {
+  const PanelMasks& masks = *panel_masks(unit_system);
+  const std::string_view separator = style.separator();
+  return joined({"lap time (s)", separator, "average speed (", unit_word(masks.speed), ")",
+                 separator, "track length (", unit_word(masks.length), ")\n"});
+}
+
+std::string csv_value_row(const CalculatorState& state, const CsvStyle& style) {
   const PanelMasks& masks = *panel_masks(state.unit_system);
-  return joined({spreadsheet_number(state.lap_time), ",",
-                 spreadsheet_number(state.average_speed, masks.speed.fields().front()), ",",
-                 spreadsheet_number(state.track_length, masks.length.fields().front()), "\n"});
+  const std::string_view separator = style.separator();
+  return style.numbers(
+      joined({spreadsheet_number(state.lap_time), separator,
+              spreadsheet_number(state.average_speed, masks.speed.fields().front()), separator,
+              spreadsheet_number(state.track_length, masks.length.fields().front()), "\n"}));
 }
 
 namespace {
@@ -62,14 +72,16 @@ std::string csv_table_speed(float speed, int column) {
   return std::isfinite(speed) ? spreadsheet_number(speed, table_field(column)) : "";
 }
 
-std::string csv_table(const CalculatorState& state) {
+std::string csv_table(const CalculatorState& state, const CsvStyle& style) {
   const PanelMasks& masks = *panel_masks(state.unit_system);
-  std::string text = "lap time (s),average speed (" + unit_word(masks.speed) + ")\n";
+  const std::string_view separator = style.separator();
+  std::string text =
+      joined({"lap time (s)", separator, "average speed (", unit_word(masks.speed), ")\n"});
   const LapTable table = make_lap_table(state);
   for (int column = 0; column < LapTable::kColumns; ++column) {
     const auto i = static_cast<size_t>(column);
-    text += joined(
-        {csv_table_time(table.times[i]), ",", csv_table_speed(table.speeds[i], column), "\n"});
+    text += style.numbers(joined({csv_table_time(table.times[i]), separator,
+                                  csv_table_speed(table.speeds[i], column), "\n"}));
   }
   return text;
 }
@@ -119,23 +131,26 @@ Answer answer_values(const ValuesRequest& request) {
       return {"", given + " give " + missing + " beyond the single-precision range"};
   }
   if (request.table) {
-    if (request.csv) return {csv_table(state), ""};
+    if (request.csv) return {csv_table(state, request.style), ""};
     Screen screen;
     draw_table_page(screen, state);
     return {rows_of(screen, kTableFirstRow, screen.row() - 1), ""};
   }
-  if (request.csv) return {csv_value_header(state.unit_system) + csv_value_row(state), ""};
+  if (request.csv) {
+    return {
+        csv_value_header(state.unit_system, request.style) + csv_value_row(state, request.style),
+        ""};
+  }
   Screen screen;
   draw_value_panel(screen, state);
   return {rows_of(screen, kPanelFirstRow, kPanelLastRow), ""};
 }
 
-std::string panel_value_text(const CalculatorState& state, bool speed) {
+std::string value_with_unit_text(const CalculatorState& state, bool speed) {
   const PanelMasks& masks = *panel_masks(state.unit_system);
   const Mask& mask = speed ? masks.speed : masks.length;
   const float value = speed ? state.average_speed : state.track_length;
-  return joined(
-      {without_blanks_around(field_text(value, mask.fields().front())), " ", unit_word(mask)});
+  return joined({spreadsheet_number(value, mask.fields().front()), " ", unit_word(mask)});
 }
 
 }  // namespace veltrano

@@ -86,8 +86,11 @@ LapTimeReading typed_lap_time(std::string_view text) {
 
 // A field's shape is checked whole before any part's value: "1e39x" is no
 // number at all, where "1e39" is one out of range.
-LapTimeReading log_field_lap_time(std::string_view text, bool decimal_comma) {
-  const NumberSyntax seconds_alone{.comma_is_point = decimal_comma};
+LapTimeReading log_field_lap_time(std::string_view text, bool decimal_comma, bool milliseconds) {
+  // Milliseconds are a thousandth of the seconds the same digits write.
+  constexpr int kMillisecondsPower = -3;
+  const NumberSyntax seconds_alone{.comma_is_point = decimal_comma,
+                                   .power_of_ten = milliseconds ? kMillisecondsPower : 0};
   const NumberSyntax clock_seconds{.exponent = false, .comma_is_point = decimal_comma};
   const NumberSyntax whole{.fraction = false, .exponent = false};
   const bool negative = text.starts_with('-');
@@ -161,7 +164,7 @@ LapTimeReading read_lap_time(std::string_view text, const LapTimeSyntax& syntax)
     case LapTimeForm::kTypedAnswer:
       break;
     case LapTimeForm::kLogField:
-      return log_field_lap_time(text, syntax.decimal_comma);
+      return log_field_lap_time(text, syntax.decimal_comma, syntax.milliseconds);
   }
   return typed_lap_time(text);
 }

@@ -48,6 +48,10 @@ enum class LapTimeForm {
 struct LapTimeSyntax {
   LapTimeForm form = LapTimeForm::kTypedAnswer;
   bool decimal_comma = false;  // a log's "," as the point too ("45,3")
+  // A log's seconds alone written as milliseconds ("65300" for 65.3), read
+  // as the same digits with the point three places on; minutes and seconds
+  // ("1:05.3") are what they say.
+  bool milliseconds = false;
 };
 
 // A lap time read, and where the reading stopped: the text's end when all of

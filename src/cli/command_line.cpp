@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -25,26 +26,26 @@ constexpr std::string_view kUsage =
     "       veltrano [--metric] [--table --increment I] [--csv] two of\n"
     "                --lap TIME, --speed S, --length L\n"
     "       veltrano [--metric] [--csv] --length L (or --speed S) [--log FILE]\n"
-    "Lap time, average speed and track length for kart racers. With no arguments\n"
-    "it runs full screen, driven by the keys its menu names (ESC quits). Headless,\n"
-    "when standard input is not a terminal, the keys are read from it as bytes\n"
-    "(Enter is \\r) and the last screen is printed at the end:\n"
+    "Lap time, average speed and track length for kart racers: full screen, keys as\n"
+    "its menu names; headless when standard input is not a terminal (Enter is \\r):\n"
     "  printf 'i\\r3.75\\r260\\r6' | veltrano | grep 'LAP TIME ='\n"
-    "Given two of lap time, speed and length, it prints the value panel's rows as\n"
-    "the screen shows them after key 6 (the third worked out), or the table's:\n"
+    "Given two of lap time, speed and length: the screen's rows after key 6 or 7:\n"
     "  veltrano --lap 1:05.3 --length 0.75\n"
     "  veltrano --table --lap 45 --length 0.75 --increment 0.5\n"
     "Given one, each lap of a log (a header, '#' lines) gives a row, or a summary:\n"
     "  printf 'Lap;Lap time\\n1;45,3\\n2;1:05,3\\n' | veltrano --log - --length 0.75\n"
+    "  printf '45300\\n' | veltrano --csv --length 1 --milliseconds --decimal-comma\n"
+    "  printf 'Kart,Time\\n7,45\\n9,46\\n' | veltrano --log - --length 1 --where Kart=7\n"
+    "  printf 'Kart,Time\\n7,45\\n9,46\\n' | veltrano --csv --length 1 --group Kart\n"
     "  -h, --help, --version  print this usage or the version, wherever they stand\n"
-    "  --metric       kph and kilometers (the default is --english: mph and miles)\n"
-    "  --lap TIME     lap time, seconds (65.3) or minutes and seconds (1:05.3)\n"
-    "  --speed S, --length L, and --increment I (seconds) for the table\n"
-    "  --table        the table page's rows    --csv  numbers for a spreadsheet\n"
-    "  --log FILE     the log (standard input without it or with '-'); and where it\n"
-    "                 cannot tell: --separator tab|;|,|space, --column N|NAME\n"
-    "Values are read as typed answers are (1.5, 2E3, &H10); 0 counts as not given.\n"
-    "The manual: man veltrano\n";
+    "  --metric    kph and kilometers (the default is --english: mph and miles)\n"
+    "  --lap TIME  65.3 (seconds) or 1:05.3; --speed S, --length L, --increment I\n"
+    "  --table     the table page's rows   --csv  numbers for a spreadsheet, with\n"
+    "              --decimal-comma ';' and ',' for one in a decimal-comma language\n"
+    "  --log FILE  the log ('-', or no --log with --csv: standard input); where it\n"
+    "              cannot tell: --separator tab|;|,|space, --column N|NAME,\n"
+    "              --milliseconds, --where NAME=VALUE, --group NAME\n"
+    "Values read as typed answers (2E3, &H10); 0 counts as not given. man veltrano\n";
 
 constexpr const char* kHint = "Try 'veltrano --help' for more information.\n";
 
@@ -63,15 +64,16 @@ CommandLine refused_argument(std::string_view argument) {
 }
 
 // The options that take a text, not a value.
-enum class TextOption { kNone, kLog, kSeparator, kColumn };
+enum class TextOption { kNone, kLog, kSeparator, kColumn, kWhere, kGroup };
 
 // The options that ask for an answer without keys, each given at most once.
 struct AnswerOption {
   std::string_view name;
-  float CalculatorState::*value;  // for an option that takes one; nullptr for a switch
-  bool AnswerRequest::*flag;      // for a switch that is not a unit system
-  int16_t unit_system;            // for --english and --metric
+  float CalculatorState::*value;        // for an option that takes one; nullptr for a switch
+  void (*set)(AnswerRequest& request);  // for a switch that is not a unit system
+  int16_t unit_system;                  // for --english and --metric
   TextOption text = TextOption::kNone;
+  bool for_a_log = false;  // says how to read a log: refused where none is read
   bool takes_argument() const { return value || text != TextOption::kNone; }
 };
 
@@ -80,18 +82,34 @@ constexpr AnswerOption kAnswerOptions[] = {
     {"--speed", &CalculatorState::average_speed, nullptr, kNotChosen},
     {"--length", &CalculatorState::track_length, nullptr, kNotChosen},
     {"--increment", &CalculatorState::lap_time_increment, nullptr, kNotChosen},
-    {"--table", nullptr, &AnswerRequest::table, kNotChosen},
-    {"--csv", nullptr, &AnswerRequest::csv, kNotChosen},
+    {"--table", nullptr, [](AnswerRequest& request) { request.table = true; }, kNotChosen},
+    {"--csv", nullptr, [](AnswerRequest& request) { request.csv = true; }, kNotChosen},
+    {"--decimal-comma", nullptr, [](AnswerRequest& request) { request.style.decimal_comma = true; },
+     kNotChosen},
     {"--english", nullptr, nullptr, kEnglish},
     {"--metric", nullptr, nullptr, kMetric},
     {"--log", nullptr, nullptr, kNotChosen, TextOption::kLog},
-    {"--separator", nullptr, nullptr, kNotChosen, TextOption::kSeparator},
-    {"--column", nullptr, nullptr, kNotChosen, TextOption::kColumn},
+    {"--separator", nullptr, nullptr, kNotChosen, TextOption::kSeparator, true},
+    {"--column", nullptr, nullptr, kNotChosen, TextOption::kColumn, true},
+    {"--milliseconds", nullptr,
+     [](AnswerRequest& request) { request.log_format.milliseconds = true; }, kNotChosen,
+     TextOption::kNone, true},
+    {"--where", nullptr, nullptr, kNotChosen, TextOption::kWhere, true},
+    {"--group", nullptr, nullptr, kNotChosen, TextOption::kGroup, true},
 };
 
-// Takes the text of --log, --separator or --column into `request`: why it is refused, or
-// "" when it is taken.
+// A column an option names: why it is refused, or "" when it is taken.
+std::string read_column_option(std::string_view option, std::string_view text,
+                               ColumnChoice& choice) {
+  choice = column_choice(text);
+  if (choice.given()) return "";
+  return joined({option, " '", shown(text), "' names no column: they count from 1"});
+}
+
+// Takes the text of --log, --separator, --column, --where or --group into
+// `request`: why it is refused, or "" when it is taken.
 std::string read_text_option(TextOption option, std::string_view text, AnswerRequest& request) {
+  LogFormat& format = request.log_format;
   switch (option) {
     case TextOption::kNone:
       break;
@@ -100,15 +118,21 @@ std::string read_text_option(TextOption option, std::string_view text, AnswerReq
       request.log_file = text;
       break;
     case TextOption::kSeparator:
-      request.log_format.separator = separator_named(text);
-      if (!request.log_format.separator)
+      format.separator = separator_named(text);
+      if (!format.separator)
         return joined({"--separator '", shown(text), "' is none of tab, ';', ',' and space"});
       break;
     case TextOption::kColumn:
-      request.log_format.column = column_choice(text);
-      if (!request.log_format.column.given())
-        return joined({"--column '", shown(text), "' names no column: they count from 1"});
-      break;
+      return read_column_option("--column", text, format.column);
+    case TextOption::kWhere: {
+      const size_t equals = text.find('=');
+      if (equals == std::string_view::npos || equals == 0)
+        return joined({"--where '", shown(text), "' is no NAME=VALUE (Kart=7)"});
+      format.where_value = text.substr(equals + 1);
+      return read_column_option("--where", text.substr(0, equals), format.where);
+    }
+    case TextOption::kGroup:
+      return read_column_option("--group", text, format.group);
   }
   return "";
 }
@@ -165,7 +189,7 @@ TakenOption take_option(int argc, const char* const argv[], int& i,
 std::optional<CommandLine> read_option(const AnswerOption& option, std::string_view text,
                                        AnswerRequest& request, bool& zero_given) {
   if (option.unit_system != kNotChosen) request.values.unit_system = option.unit_system;
-  if (option.flag) request.*option.flag = true;
+  if (option.set) option.set(request);
   if (!option.takes_argument()) return std::nullopt;
   if (option.text != TextOption::kNone) {
     if (const std::string why = read_text_option(option.text, text, request); !why.empty())
@@ -184,9 +208,10 @@ std::optional<CommandLine> read_option(const AnswerOption& option, std::string_v
   return std::nullopt;
 }
 
-// The rules between the options read: which answer they ask for, and the
-// combinations that ask for none.
-CommandLine with_rules_between_options(CommandLine command_line, bool zero_given) {
+// The rules between the options read (`seen`): which answer they ask for,
+// and the combinations that ask for none.
+CommandLine with_rules_between_options(CommandLine command_line, bool zero_given,
+                                       const std::vector<const AnswerOption*>& seen) {
   AnswerRequest& request = command_line.answer;
   if (request.values.unit_system == kNotChosen) request.values.unit_system = kEnglish;
   const float given = count_given(request.values);
@@ -197,12 +222,16 @@ CommandLine with_rules_between_options(CommandLine command_line, bool zero_given
     return refused(request.table ? "--log answers each lap time, not a table"
                                  : "--log gives the lap times: give one of --speed and --length");
   }
-  if (!request.reads_lap_times &&
-      (request.log_format.separator || request.log_format.column.given())) {
-    return refused(
-        "--separator and --column are for a log (--log, or --csv with one of --speed and "
-        "--length)");
+  if (!request.reads_lap_times) {
+    for (const AnswerOption* option : seen) {
+      if (option->for_a_log) {
+        return refused(joined(
+            {option->name, " is for a log (--log, or --csv with one of --speed and --length)"}));
+      }
+    }
   }
+  if (request.style.decimal_comma && !request.csv)
+    return refused("--decimal-comma is for --csv: the screen's rows and the summary keep '.'");
   if (given < 2.0f && !request.reads_lap_times) {
     // One of speed and length is all a log needs: say how to give it one.
     return refused(joined({"give two of --lap, --speed and --length",
@@ -230,7 +259,7 @@ CommandLine read_answer_options(int argc, const char* const argv[]) {
             read_option(*taken.option, taken.text, command_line.answer, zero_given))
       return *refusal;
   }
-  return with_rules_between_options(std::move(command_line), zero_given);
+  return with_rules_between_options(std::move(command_line), zero_given, seen);
 }
 
 // The text for standard output, or 1 with a word on standard error when it could not go.
@@ -241,34 +270,48 @@ int print(std::string_view text, int status) {
   return 1;
 }
 
+// What a log's answer says when the summary's laps outgrow the memory there
+// is: the rows so far have gone out, and nothing else is lost.
+constexpr std::string_view kOutOfMemory =
+    "veltrano: out of memory for the log's laps: no answer is complete\n";
+
 int answer_lap_times(const AnswerRequest& request, ByteInput& lap_times) {
   LapTimeLog log(request.values, request.log_format,
-                 request.csv ? LapTimeLog::kCsv : LapTimeLog::kSummary);
+                 request.csv ? LapTimeLog::kCsv : LapTimeLog::kSummary, request.style);
   std::string rows;
   std::string refusals;
   // Read in pieces, so that memory stays the same however long the log; each
   // piece's rows go out before the next read waits, so that a live log is
   // answered as it grows.
   std::vector<char> buffer(16 * 1024);
-  while (!log.stopped()) {
-    if (print(rows, 0) != 0) return 1;
-    write_whole(stderr, refusals, "standard error");
-    rows.clear();
-    refusals.clear();
-    InputRead read{InputRead::kEnded};
-    try {
-      read = lap_times.read(buffer, std::nullopt);
-    } catch (const ProgramExit& exit) {
-      return exit.status;
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "veltrano: %s\n", e.what());
-      return 1;
+  try {
+    while (!log.stopped()) {
+      if (print(rows, 0) != 0) return 1;
+      write_whole(stderr, refusals, "standard error");
+      rows.clear();
+      refusals.clear();
+      InputRead read{InputRead::kEnded};
+      try {
+        read = lap_times.read(buffer, std::nullopt);
+      } catch (const ProgramExit& exit) {
+        return exit.status;
+      } catch (const std::bad_alloc&) {
+        throw;
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "veltrano: %s\n", e.what());
+        return 1;
+      }
+      if (read.kind == InputRead::kEnded) break;
+      if (read.kind == InputRead::kBytes)
+        log.take(std::string_view(buffer.data(), read.size), rows, refusals);
     }
-    if (read.kind == InputRead::kEnded) break;
-    if (read.kind == InputRead::kBytes)
-      log.take(std::string_view(buffer.data(), read.size), rows, refusals);
+    log.finish(rows, refusals);
+  } catch (const std::bad_alloc&) {
+    // The refusals so far are said; what is said here needs no memory.
+    write_whole(stderr, refusals, "standard error");
+    std::fwrite(kOutOfMemory.data(), 1, kOutOfMemory.size(), stderr);
+    return 1;
   }
-  log.finish(rows, refusals);
   if (print(rows, 0) != 0) return 1;
   write_whole(stderr, refusals, "standard error");
   return log.any_refused() ? 2 : 0;

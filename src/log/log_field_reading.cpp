@@ -2,8 +2,8 @@
 
 namespace veltrano {
 
-ValueReading read_log_lap_time(std::string_view field, bool decimal_comma) {
-  return read_lap_time(field, {LapTimeForm::kLogField, decimal_comma});
+ValueReading read_log_lap_time(std::string_view field, bool decimal_comma, bool milliseconds) {
+  return read_lap_time(field, {LapTimeForm::kLogField, decimal_comma, milliseconds});
 }
 
 bool is_lap_number(std::string_view field) {

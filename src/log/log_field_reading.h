@@ -13,7 +13,9 @@ namespace veltrano {
 // "4.53e1"), "m:ss.sss" or "h:mm:ss.sss", wholly one number. With
 // `decimal_comma`, a "," is taken as the point. The digits are read as a typed
 // answer reads them, so the value is the same to the digit.
-ValueReading read_log_lap_time(std::string_view field, bool decimal_comma);
+// With `milliseconds`, seconds alone are milliseconds ("65300").
+ValueReading read_log_lap_time(std::string_view field, bool decimal_comma,
+                               bool milliseconds = false);
 
 // Whether a lap number column's field is a lap number: digits only, as the
 // CSV written may show it unquoted.

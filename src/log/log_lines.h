@@ -28,6 +28,8 @@ class LogLines {
   std::optional<LogLine> next(std::string_view& bytes);
   // After the last bytes: the last line, when no line end closed it.
   std::optional<LogLine> finish();
+  // The lines ended so far: the last one's number.
+  uint64_t lines() const { return lines_; }
 
  private:
   LogLine ended(std::string_view text);

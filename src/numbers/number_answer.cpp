@@ -209,7 +209,8 @@ NumberAnswer with_type_mark(Reader& in, float value, const MarkFits& fits) {
 
 NumberRead decimal_number(Reader& in, const NumberSyntax& syntax) {
   const size_t start = in.position();
-  const Decimal d = read_decimal(in, syntax);
+  Decimal d = read_decimal(in, syntax);
+  if (!syntax.typed_answer) d.scale += syntax.power_of_ten;  // an exact shift of the point
   NumberRead read;
   read.written = {d.significand, d.scale, d.negative};
   if (!syntax.typed_answer) {

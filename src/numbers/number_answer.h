@@ -32,6 +32,9 @@ struct NumberSyntax {
   bool fraction = true;         // digits after a point
   bool exponent = true;         // an exponent
   bool comma_is_point = false;  // "," for the point too
+  // The value is the number written times ten to this, shifted as written
+  // before any rounding: -3 reads milliseconds as seconds.
+  int power_of_ten = 0;
 };
 
 constexpr NumberSyntax kTypedAnswer{.typed_answer = true};

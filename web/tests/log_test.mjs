@@ -166,7 +166,10 @@ async function expect_program_answers(page, file, value, column = '') {
   const least = Math.min(...times);
   assert.deepEqual(got.best, times.flatMap((t, i) => (t === least ? [i] : [])), name);
   assert.equal(got.saves, csv.out !== '', name);
-  if (csv.out !== '') assert.equal((await saved(page, '#log-save')).text, csv.out, name);
+  if (csv.out !== '') {
+    assert.equal((await saved(page, '#log-save')).text, csv.out, name);
+    assert.equal((await saved(page, '#log-save-comma')).text, program(['--csv', '--decimal-comma', ...options], file).out, name);
+  }
   return got;
 }
 
@@ -272,6 +275,7 @@ describe('a timing log on the page', () => {
     assert.equal(comma.name, 'kart_semicolons-laps-decimal-comma.csv');
     assert.equal(comma.text, 'lap;lap time (s);average speed (mph);track length (miles)\n' +
                              '1;45,3;59,60;0,750\n2;65,3;41,35;0,750\n4;46,01;58,68;0,750\n');
+    assert.equal(comma.text, program(['--csv', '--decimal-comma', ...kLength.options], file).out);
     await close_page(page);
   });
 
