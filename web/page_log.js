@@ -14,7 +14,7 @@ var VeltranoLog = (function () {
   // would otherwise list every line it has.
   var kRefusalsShown = 1000;
   // The laps kept for the table and the CSV: a season of every kart fits many times over, and a
-  // phone's memory holds them (some 100 bytes a lap, both forms of the CSV).
+  // phone's memory holds them (tens of bytes a lap, both forms of the CSV together).
   var kLapsKept = 1000000;
   // The longest part of a field that names a column in the choice.
   var kNameShown = 40;
