@@ -90,9 +90,10 @@ void fail(const std::exception& e) {
 extern "C" {
 
 // A new log with the values on the screen, its lap time's column as --column `column` gives it
-// ("" for none). 0 when it is started (page_log_started says with what), 1 when the screen has
+// ("" for none), its lap times in milliseconds where no header says (--milliseconds) when
+// `milliseconds`. 0 when it is started (page_log_started says with what), 1 when the screen has
 // neither a track length nor a speed.
-EMSCRIPTEN_KEEPALIVE int page_log_start(const char* column) {
+EMSCRIPTEN_KEEPALIVE int page_log_start(const char* column, int milliseconds) {
   using namespace veltrano;
   page_log.reset();
   const CalculatorState screen = page_values();
@@ -109,6 +110,7 @@ EMSCRIPTEN_KEEPALIVE int page_log_start(const char* column) {
   }
   LogFormat format;
   format.column = column_choice(column);
+  format.milliseconds = milliseconds != 0;
   page_log.emplace(values, format);
   page_log_started(length ? "--length" : "--speed", value_with_unit_text(values, !length).c_str(),
                    values.unit_system == kMetric ? 1 : 0);

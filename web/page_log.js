@@ -72,15 +72,17 @@ var VeltranoLog = (function () {
     var again = document.getElementById('log-again');
     var program_ready = false;
     var waiting_file = null;  // a file given before the program started
-    var shown = null;  // the log shown: { file, column, waits_for_value, result }
+    var milliseconds_choice = document.getElementById('log-milliseconds');
+    var shown = null;  // the log shown: { file, how, waits_for_value, result }
 
     // --- What is read ---
 
-    // A read of `file` with --column `column` ("" for none). Without a value on the screen the
-    // page says which key gives one, once: `again` is a look whether the screen has one now.
-    function read(file, column, again) {
-      var at = Module._page_log_piece(column.length + 1);
-      HEAPU8.set(new TextEncoder().encode(column + '\0'), at);
+    // A read of `file` as `how` says: { column: --column's text ("" for none), milliseconds:
+    // --milliseconds }. Without a value on the screen the page says which key gives one, once:
+    // `again` is a look whether the screen has one now.
+    function read(file, how, again) {
+      var at = Module._page_log_piece(how.column.length + 1);
+      HEAPU8.set(new TextEncoder().encode(how.column + '\0'), at);
       var result = {
         name: file.name || 'shared text', option: '', value: '', metric: false,
         first_fields: [], header: false, lap_time: -1, lap: -1,
@@ -88,10 +90,10 @@ var VeltranoLog = (function () {
         best: null, best_rows: [], summary: '', failed: '',
       };
       reading = result;
-      if (Module._page_log_start(at) !== 0) {
+      if (Module._page_log_start(at, how.milliseconds ? 1 : 0) !== 0) {
         reading = null;
         if (again) return;
-        show_log(file, column, result);
+        show_log(file, how, result);
         shown.waits_for_value = true;
         panel.dataset.state = 'no value';
         value_line.textContent = 'The laps are worked out with the track length or the average speed ' +
@@ -100,7 +102,7 @@ var VeltranoLog = (function () {
         parts.say('Timing log ' + result.name + ': ' + value_line.textContent);
         return;
       }
-      show_log(file, column, result);
+      show_log(file, how, result);
       panel.dataset.state = 'reading';
       progress.hidden = false;
       progress.max = file.size;
@@ -110,8 +112,8 @@ var VeltranoLog = (function () {
       pieces(file, result);
     }
 
-    function show_log(file, column, result) {
-      shown = { file: file, column: column, waits_for_value: false, result: result };
+    function show_log(file, how, result) {
+      shown = { file: file, how: how, waits_for_value: false, result: result };
       panel.hidden = false;
       title.textContent = 'Timing log: ' + result.name;
       clear_shown();
@@ -159,6 +161,7 @@ var VeltranoLog = (function () {
       value_line.textContent = '';
       column_choice.replaceChildren();
       column_choice.parentElement.hidden = true;
+      milliseconds_choice.closest('p').hidden = true;
       saves.hidden = true;
       refused_title.hidden = true;
       table.hidden = true;
@@ -239,6 +242,8 @@ var VeltranoLog = (function () {
       value_line.textContent = 'Each lap\'s ' + worked_out + ' is worked out from ' + given + ' on the screen, ' +
         r.value + ', as the command line\'s ' + (r.metric ? '--metric ' : '') + r.option + ' does.';
       summary.textContent = r.summary;
+      milliseconds_choice.checked = shown.how.milliseconds;
+      milliseconds_choice.closest('p').hidden = false;
       show_columns(r);
       show_refusals(r);
       show_laps(r, 0);
@@ -258,11 +263,11 @@ var VeltranoLog = (function () {
       if (r.lap_time >= 0) {
         columns_line.textContent = 'Lap times from column ' + (r.lap_time + 1) + ', ' + column_name(r, r.lap_time) +
           (r.lap >= 0 ? '; lap numbers from column ' + (r.lap + 1) + ', ' + column_name(r, r.lap) : '') +
-          (shown.column ? ' (chosen, as --column ' + shown.column + ')' : '') + '.';
+          (shown.how.column ? ' (chosen, as --column ' + shown.how.column + ')' : '') + '.';
       } else {
         columns_line.textContent = 'The lap times\' column is not known: choose it below.';
       }
-      if (r.first_fields.length < 2 && !shown.column) return;
+      if (r.first_fields.length < 2 && !shown.how.column) return;
       var none = element('option', r.header ? 'as the header names it' : 'none chosen');
       none.value = '';
       column_choice.appendChild(none);
@@ -271,7 +276,7 @@ var VeltranoLog = (function () {
         option.value = String(i + 1);
         column_choice.appendChild(option);
       });
-      column_choice.value = shown.column;
+      column_choice.value = shown.how.column;
       column_choice.parentElement.hidden = false;
     }
 
@@ -359,7 +364,7 @@ var VeltranoLog = (function () {
         waiting_file = file;
         return;
       }
-      read(file, '');
+      read(file, { column: '', milliseconds: false });
       // What it needs next in view: the log, or the message that asks for a value, the screen
       // above it where the value is typed.
       if (shown.waits_for_value) value_line.scrollIntoView({ block: 'nearest' });
@@ -380,10 +385,13 @@ var VeltranoLog = (function () {
       chooser.value = '';
     });
     column_choice.addEventListener('change', function () {
-      if (shown) read(shown.file, column_choice.value);
+      if (shown) read(shown.file, { column: column_choice.value, milliseconds: shown.how.milliseconds });
+    });
+    milliseconds_choice.addEventListener('change', function () {
+      if (shown) read(shown.file, { column: shown.how.column, milliseconds: milliseconds_choice.checked });
     });
     again.addEventListener('click', function () {
-      if (shown) read(shown.file, shown.column);
+      if (shown) read(shown.file, shown.how);
     });
     document.getElementById('log-save').addEventListener('click', function () { save(false); });
     document.getElementById('log-save-comma').addEventListener('click', function () { save(true); });
@@ -469,7 +477,7 @@ var VeltranoLog = (function () {
       // The program stopped to wait: a log that waits for a length or a speed is read once the
       // screen has one.
       program_stopped: function () {
-        if (shown !== null && shown.waits_for_value && reading === null) read(shown.file, shown.column, true);
+        if (shown !== null && shown.waits_for_value && reading === null) read(shown.file, shown.how, true);
       },
       open: open,
       chooser: chooser,

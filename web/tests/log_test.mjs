@@ -148,9 +148,9 @@ async function saved(page, button) {
   return { name: download.suggestedFilename(), text: fs.readFileSync(await download.path(), 'latin1') };
 }
 
-// The page's log equals the command line's for the same file, value and column.
-async function expect_program_answers(page, file, value, column = '') {
-  const options = [...value.options, ...(column ? ['--column', column] : [])];
+// The page's log equals the command line's for the same file, value, column and unit.
+async function expect_program_answers(page, file, value, column = '', milliseconds = false) {
+  const options = [...value.options, ...(column ? ['--column', column] : []), ...(milliseconds ? ['--milliseconds'] : [])];
   const csv = program(['--csv', ...options], file);
   const summary = program(options, file);
   const got = await shown(page);
@@ -175,13 +175,18 @@ async function expect_program_answers(page, file, value, column = '') {
 
 describe('a timing log on the page', () => {
   test('a file chosen gives the command line\'s rows, summary, refusals and CSV, for every log fixture', async () => {
-    // A page with `value` on its screen and `file` read, its lap time's column as `column`.
-    const page_reading = async (value, file, column = '') => {
+    // A page with `value` on its screen and `file` read, its lap time's column as `column`, in
+    // milliseconds when `milliseconds`.
+    const page_reading = async (value, file, column = '', milliseconds = false) => {
       const page = await open_page();
       await type(page, value.keys);
       assert.equal(await choose(page, file), 'read', file);
       if (column) {
         await page.selectOption('#log-column', column);
+        assert.equal(await log_done(page), 'read');
+      }
+      if (milliseconds) {
+        await page.check('#log-milliseconds');
         assert.equal(await log_done(page), 'read');
       }
       return page;
@@ -192,6 +197,13 @@ describe('a timing log on the page', () => {
         const got = await expect_program_answers(page, file, value);
         assert.deepEqual(page.requests.filter((url) => !url.startsWith('file:')), []);
         await close_page(page);
+        // Where the command line asks whether the lap times are milliseconds, the page reads them
+        // so as --milliseconds does.
+        if (got.refusals.some((line) => line.includes('--milliseconds'))) {
+          const in_milliseconds = await page_reading(value, file, '', true);
+          await expect_program_answers(in_milliseconds, file, value, '', true);
+          await close_page(in_milliseconds);
+        }
         // Where the log cannot tell the lap time's column, every column of its first line is
         // offered, each read as --column reads it.
         if (got.rows.length > 0 || got.choices.length < 2) continue;
@@ -391,7 +403,7 @@ describe('a timing log on the page', () => {
       })));
       // Below the screen and the keys, whether they are below the screen or beside it.
       assert.ok(boxes.log.top >= Math.max(boxes.keys.bottom, boxes.frame.bottom), JSON.stringify(boxes));
-      const small = await page.evaluate(() => Array.from(document.querySelectorAll('#log button, #log select'))
+      const small = await page.evaluate(() => Array.from(document.querySelectorAll('#log button, #log select, #log label.choice'))
         .map((b) => b.getBoundingClientRect()).filter((r) => r.width > 0 && (r.width < 44 || r.height < 44)));
       assert.deepEqual(small, []);
       const cell = await page.evaluate(() => ({ width: document.documentElement.clientWidth, scroll: document.documentElement.scrollWidth }));
