@@ -322,7 +322,7 @@ var VeltranoLog = (function () {
       table.tBodies[0].replaceChildren(body);
       table.hidden = false;
       caption.textContent = 'Laps' + (r.lines.length > kLapsShown ? ' ' + number_text(first + 1) + ' to ' +
-        number_text(last) + ' of ' + number_text(r.lines.length) : '') + ', in the order of the log; the best marked';
+        number_text(last) + ' of ' + number_text(r.lines.length) : '') + ', the best marked';
       turns.replaceChildren();
       if (r.lines.length > kLapsShown) {
         var turn = function (label, to) {

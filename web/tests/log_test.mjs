@@ -339,7 +339,7 @@ describe('a timing log on the page', () => {
       assert.equal(got.summary, summary.out);
       assert.match(got.summary, /^laps: 100000\n/);
       assert.equal(got.rows.length, 1000);  // a page of the table at a time
-      assert.equal(await page.textContent('#log-table caption'), 'Laps 1 to 1,000 of 100,000, in the order of the log; the best marked');
+      assert.equal(await page.textContent('#log-table caption'), 'Laps 1 to 1,000 of 100,000, the best marked');
       const csv = program(['--csv', ...kLength.options], file);
       assert.deepEqual(got.rows, laps_of_csv(csv.out, 'average speed').rows.slice(0, 1000));
       assert.equal((await saved(page, '#log-save')).text, csv.out);
@@ -383,7 +383,7 @@ describe('a timing log on the page', () => {
     const { nodes } = await cdp.send('Accessibility.getFullAXTree');
     const seen = nodes.filter((n) => !n.ignored);
     const of_role = (role) => seen.filter((n) => n.role.value === role).map((n) => n.name?.value ?? '');
-    assert.deepEqual(of_role('table'), ['Laps, in the order of the log; the best marked']);
+    assert.deepEqual(of_role('table'), ['Laps, the best marked']);
     assert.deepEqual(of_role('columnheader'), ['lap', 'lap time (s)', 'average speed (mph)']);
     assert.deepEqual(of_role('rowheader'), ['1', '2', '4']);
     assert.deepEqual(of_role('cell'), ['45.3 best', '59.60', '65.3', '41.35', '46.01', '58.68']);
