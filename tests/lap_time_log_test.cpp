@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -267,6 +268,46 @@ TEST(LapTimeLog, StopsWhenTheColumnIsUnknown) {
   log.finish(rows, refusals);
   EXPECT_EQ(rows, "");
   EXPECT_TRUE(log.any_refused());
+}
+
+// What a reader that offers the columns to choose from is told about the first line, however
+// its bytes come.
+TEST(LapTimeLog, TheFirstLineKeptForAChoiceOfColumn) {
+  using Fields = std::vector<std::string>;
+  const struct {
+    std::string log;
+    Fields fields;
+    bool header;
+    std::optional<size_t> lap_time;  // nullopt: the columns are unknown
+    std::optional<size_t> lap;
+  } cases[] = {
+      {"", {}, false, std::nullopt, std::nullopt},
+      {"# kart 7\nLap;Lap time;S1\n1;45,3;12\n", {"Lap", "Lap time", "S1"}, true, 1, 0},
+      {"45,1\n46,2\n", {"45", "1"}, false, std::nullopt, std::nullopt},  // several, no header
+      {"45\n", {"45"}, false, 0, std::nullopt},
+      {"Lap time\n45\n", {"Lap time"}, true, 0, std::nullopt},  // one name with a blank
+      {"Lap Time\n1 45\n", {"Lap", "Time"}, true, 1, 0},         // held until the first lap
+      {"lap,sector\n1,45\n", {"lap", "sector"}, true, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    for (const std::vector<size_t>& cuts : testing::every_cut(c.log.size())) {
+      LapTimeLog log(track(0.75f), {}, LapTimeLog::kCsv);
+      std::string rows, refusals;
+      size_t at = 0;
+      for (const size_t cut : cuts) {
+        log.take(std::string_view(c.log).substr(at, cut - at), rows, refusals);
+        at = cut;
+      }
+      log.take(std::string_view(c.log).substr(at), rows, refusals);
+      log.finish(rows, refusals);
+      EXPECT_EQ(log.first_fields(), c.fields) << c.log;
+      EXPECT_EQ(log.first_is_header(), c.header) << c.log;
+      ASSERT_EQ(log.columns().has_value(), c.lap_time.has_value()) << c.log;
+      if (!c.lap_time) continue;
+      EXPECT_EQ(log.columns()->lap_time, *c.lap_time) << c.log;
+      EXPECT_EQ(log.columns()->lap, c.lap) << c.log;
+    }
+  }
 }
 
 TEST(LapTimeLog, Summary) {

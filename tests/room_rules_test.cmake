@@ -66,7 +66,8 @@ set(cases
   [[main     | #include "../src/term/terminal_write.h" | yes | a path relative to the file]]
   [[web      | #include "app/calculator.h"          | yes | -]]
   [[web      | #include "page_display.h"            | yes | -]]  # its own, beside it
-  [[web      | #include "calc/calculator_state.h"   | yes | web may not use calc]]  # reached through app
+  [[web      | #include "calc/calculator_state.h"   | yes | -]]  # the values it reads a log with
+  [[web      | #include "calc/lap_table.h"          | yes | web may not use calc]]  # reached through app
   [[web      | #include "headless/headless.h"       | no  | web may not use headless]]
   [[web      | #include "../src/term/terminal_write.h" | yes | a path relative to the file]]
   [[web      | #include ""                          | no  | no header named]])  # the folder is beside it

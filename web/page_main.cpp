@@ -14,6 +14,7 @@
 #include "keys/program_exit.h"
 #include "page_display.h"
 #include "page_input.h"
+#include "page_values.h"
 #include "screen/screen.h"
 
 // clang-format off
@@ -25,6 +26,15 @@ EM_ASYNC_JS(void, page_wait_start_again, (), {
 });
 // clang-format on
 
+namespace veltrano {
+namespace {
+const Calculator* running = nullptr;  // the run going on, whose values the log reader takes
+}  // namespace
+
+CalculatorState page_values() { return running ? running->state() : CalculatorState{}; }
+
+}  // namespace veltrano
+
 int main() {
   using namespace veltrano;
   PageInput input;
@@ -34,13 +44,16 @@ int main() {
     Console console(keys, display, [](std::chrono::milliseconds duration) {
       page_pause(static_cast<int>(duration.count()));
     });
+    Calculator calculator(console);
+    running = &calculator;
     try {
-      Calculator(console).run();
+      calculator.run();
     } catch (const ProgramExit&) {
       // The page has no exit status to give; every end looks the same.
     } catch (const std::exception& e) {
       std::fprintf(stderr, "veltrano: %s\n", e.what());  // the browser's console
     }
+    running = nullptr;
     display.show(Screen(), nullptr);
     page_wait_start_again();
   }

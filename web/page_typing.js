@@ -9,8 +9,10 @@ var VeltranoTyping = (function () {
     return selection !== null && !selection.isCollapsed;
   }
 
-  // Enter or Space on a button of the page's own (the update notice) presses it.
+  // Enter or Space on a button of the page's own (the update notice) presses it; in a part of
+  // the page's own (the timing log's controls) every key is the page's.
   function presses_own_button(e) {
+    if (typeof e.target.closest === 'function' && e.target.closest('[data-own-keys="all"]')) return true;
     var own = typeof e.target.hasAttribute === 'function' && e.target.hasAttribute('data-own-keys');
     return own && (e.key === 'Enter' || e.key === ' ') && !e.ctrlKey && !e.altKey && !e.metaKey;
   }

@@ -1,9 +1,9 @@
 // The page's half of the front end, wired from its parts: the rows and cursor (page_screen.js),
 // what a screen reader is told (page_announcer.js), the viewport (page_viewport.js), the app's
 // service worker (page_worker.js), the keys typed (page_typing.js), the phone's keyboard
-// (page_soft_keyboard.js), the keys under the screen and "Start again" (page_buttons.js) and the
-// bell (page_bell.js). The program calls in through page_input.cpp, page_display.cpp and
-// page_main.cpp.
+// (page_soft_keyboard.js), the keys under the screen and "Start again" (page_buttons.js), the
+// bell (page_bell.js) and a timing log read on the page (page_log.js). The program calls in
+// through page_input.cpp, page_display.cpp and page_main.cpp, and page_log.cpp in page_log.js.
 // body[data-state] says what the program is doing: "busy", "waiting" (for a key), "pausing" or
 // "ended", for the tests to follow.
 var VeltranoPage = (function () {
@@ -37,6 +37,8 @@ var VeltranoPage = (function () {
     if (words !== null) say(words);
     soft.suit(VeltranoKeyboardMode.of(texts, screen.cursor(), point_usual));
     viewport.keep_cursor_row_in_view();
+    log.program_started();
+    log.program_stopped();
   }
 
   var point_usual = VeltranoKeyboardMode.point_is_usual();
@@ -45,10 +47,24 @@ var VeltranoPage = (function () {
   var soft = VeltranoSoftKeyboard.listen(run, typing.push);
   var viewport = null;  // laid out once the keys are there
   var buttons = VeltranoButtons.make(run, typing.push, soft, say_where, function () { viewport.fit(); });
+  // Its key among those under the screen, before they are laid out.
+  var log = VeltranoLog.make({
+    say: say,
+    // Back from the log's controls: the keys to the screen, as a tap on it gives them.
+    give_keys_back: function () {
+      if (document.activeElement) document.activeElement.blur();
+      soft.keep_up();
+    },
+    keep_screen_in_view: function () {
+      document.getElementById('frame').scrollIntoView({ block: 'start' });
+      viewport.keep_cursor_row_in_view();
+    },
+  });
   viewport = VeltranoViewport.follow({
     cursor_row: screen.cursor_row,
     cursor_column: function () { return screen.cursor().column; },
     soft: document.getElementById('soft-keys'),
+    looking_elsewhere: log.in_view,
   });
   // body.touch: the touch-only keys, the phone's keyboard brought up by a tap, the Where am I
   // key named in the text box's description.

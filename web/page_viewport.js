@@ -25,7 +25,9 @@ var VeltranoViewport = (function () {
   function advance_of(element) { return text_width(element, 'M', '100px') / 100; }
 
   // `parts.cursor_row()`: the row element the cursor is on; `parts.cursor_column()`: its
-  // column; `parts.soft`: the hidden input the phone's keyboard types into.
+  // column; `parts.soft`: the hidden input the phone's keyboard types into;
+  // `parts.looking_elsewhere()`: the user has scrolled to what is under the screen (a timing
+  // log), where a change of the viewport leaves the page (a key typed still shows the cursor).
   function follow(parts) {
     var view = window.visualViewport || null;
     var body = document.body;
@@ -88,7 +90,7 @@ var VeltranoViewport = (function () {
       // window rather than shortening it.
       if (afloat) set('--afloat-room', root.clientHeight - visible + controls.getBoundingClientRect().height + 'px');
       follow_scroll();
-      keep_cursor_row_in_view();
+      if (!parts.looking_elsewhere()) keep_cursor_row_in_view();
     }
 
     function follow_scroll() {

@@ -198,6 +198,8 @@ bool LapTimeLog::settle_blank_header(bool one_name, std::string& rows, std::stri
 
 bool LapTimeLog::settle_columns(uint64_t line_number, bool header, std::string& rows,
                                 std::string& refusals) {
+  first_fields_ = fields_;
+  first_is_header_ = header;
   const ColumnsReading columns =
       find_columns(fields_, header, {format_.column, format_.where, format_.group});
   if (!columns.accepted()) {

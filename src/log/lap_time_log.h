@@ -54,6 +54,13 @@ class LapTimeLog {
   // The first record leaves the lap time's column unknown, or the bytes are
   // no text to read: nothing more is answered.
   bool stopped() const { return stopped_; }
+  // The first line's fields once it has been read (a header's names, or the
+  // first lap's), and whether it was a header: for a reader that offers the
+  // columns to choose from.
+  const std::vector<std::string>& first_fields() const { return first_fields_; }
+  bool first_is_header() const { return first_is_header_; }
+  // The columns found in it; nullopt before, and when it left them unknown.
+  const std::optional<LogColumns>& columns() const { return columns_; }
 
  private:
   // What is kept of a record until it can be answered: its text and the
@@ -118,6 +125,8 @@ class LapTimeLog {
   std::optional<HeldRecord> blank_header_;
   std::optional<SessionExport> session_;  // the log is a data logger's session export
   std::vector<SessionExport::Lap> session_laps_;
+  std::vector<std::string> first_fields_;
+  bool first_is_header_ = false;
   bool header_written_ = false;
   LapSummary summary_;
   // With --group: each value's summary, in the order first seen.
