@@ -139,13 +139,16 @@ int main(int argc, char* argv[]) {
   if (command_line.action != veltrano::CommandLine::kRun) {
     const std::string& log = command_line.answer.log_file;
     std::string problem;
-    const int fd = log.empty() || log == "-" ? STDIN_FILENO : open_log(log, problem);
+    const bool standard_input = log.empty() || log == "-";
+    const int fd = standard_input ? STDIN_FILENO : open_log(log, problem);
+    const std::string log_named =
+        "--log '" + veltrano::printable_text(log, veltrano::kLongestOutsideTextShown) + "'";
     if (fd < 0) {
-      veltrano::say("--log '" + veltrano::printable_text(log, veltrano::kLongestOutsideTextShown) +
-                    "': " + problem);
+      veltrano::say(log_named + ": " + problem);
       return 2;
     }
-    veltrano::HeadlessInput lap_times(fd);  // read only for a log
+    veltrano::HeadlessInput lap_times(fd, veltrano::system_input_calls(),
+                                      standard_input ? "standard input" : log_named);
     return veltrano::answer_command_line(command_line, lap_times);
   }
   return isatty(STDIN_FILENO) ? run_terminal(utf8_locale()) : run_headless();

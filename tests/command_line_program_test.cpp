@@ -133,6 +133,10 @@ TEST(CommandLineProgram, FailedReadsAndWritesAreSaid) {
       {"--csv --length 1", "> /dev/full", 1,
        "veltrano: writing standard output: No space left on device\n"},
       {"--csv --length 1", "< /", 1, "veltrano: reading standard input: Is a directory\n"},
+      // A log file that opens but cannot be read (as a failing card may) is named, not
+      // taken for standard input.
+      {"--csv --length 1 --log /proc/self/mem", "", 1,
+       "veltrano: reading --log '/proc/self/mem': Input/output error\n"},
       // A refusal that cannot be said still ends with the refusal's status.
       {"--bogus", "2> /dev/full", 2, ""},
       {"--bogus", "2>&-", 2, ""},

@@ -67,7 +67,7 @@ InputRead HeadlessInput::read(std::span<char> buffer,
     if (n == 0) return {InputRead::kEnded};
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK)
-      throw std::system_error(errno, std::generic_category(), "reading standard input");
+      throw std::system_error(errno, std::generic_category(), "reading " + source_);
     // Standard input left non-blocking: nothing yet is not the end.
     if (!wait_readable(timeout)) return {InputRead::kNothing};
   }

@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 
 #include "keys/byte_input.h"
 #include "screen/display.h"
@@ -29,8 +30,10 @@ InputCalls& system_input_calls();
 // Bytes from a file descriptor that is not a terminal: how the program is scripted.
 class HeadlessInput : public ByteInput {
  public:
-  explicit HeadlessInput(int fd, InputCalls& calls = system_input_calls())
-      : fd_(fd), calls_(calls) {}
+  // `source` names the input in the message of a failed read.
+  explicit HeadlessInput(int fd, InputCalls& calls = system_input_calls(),
+                         std::string source = "standard input")
+      : fd_(fd), calls_(calls), source_(std::move(source)) {}
   // A failed read throws std::system_error; a non-blocking input is waited on.
   // A signal is no input and no end: the read or the wait is made again.
   InputRead read(std::span<char> buffer, std::optional<std::chrono::milliseconds> timeout) override;
@@ -45,6 +48,7 @@ class HeadlessInput : public ByteInput {
 
   int fd_;
   InputCalls& calls_;
+  std::string source_;
 };
 
 // Shows nothing: the console's record of the last screen is printed at the end.
