@@ -86,7 +86,7 @@ TEST(LapTimeLog, FieldsAndSeparators) {
       {"lap time,s\n\"45\",\"a\n" + std::string(4087, 'b') + "\"\n46,2\n", row(45) + row(46), ""},
       {"lap time,s\n\"45\",\"a\n" + std::string(4088, 'b') + "\"\n46,2\n", row(46),
        "veltrano: line 2: '\"45\",\"a\\x0a" + std::string(32, 'b') +
-           "...' is longer than 4096 characters\n"},  // the bound of a line holds
+           "...' has a quote that is not closed within 4096 characters\n"},  // a line's bound
       {"lap time,s\n\"45\"x,1\n", "",
        "veltrano: line 2: '\"45\"x,1' has more than blanks after a closing quote\n"},
       // Fields that are not wholly one number: refused, never joined or cut.

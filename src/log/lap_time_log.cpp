@@ -114,7 +114,11 @@ void LapTimeLog::answer_line(const LogLine& line, std::string& rows, std::string
         LogLines::kLongestLogLine - std::min(record.text.size(), LogLines::kLongestLogLine);
     record.text += line.text.substr(0, room);
     if (line.cut || line.text.size() > room) {
-      refuse(record.line_number, record.text, too_long(), refusals);
+      // Most likely a quote never closed: the lines it took in are said to be its.
+      refuse(record.line_number, record.text,
+             joined({"has a quote that is not closed within ",
+                     std::to_string(LogLines::kLongestLogLine), " characters"}),
+             refusals);
       open_record_.reset();
       return;
     }
