@@ -352,8 +352,7 @@ void LapTimeLog::write_header(std::string& rows) {
   header_written_ = true;
   const std::string_view separator = style_.separator();
   if (columns_ && columns_->group) {
-    const std::string& name = columns_->group_name;
-    rows += joined({csv_text(name.empty() ? "group" : name, style_), separator});
+    rows += joined({csv_text(columns_->group_name, style_), separator});
   }
   if (session_ || (columns_ && columns_->lap)) rows += joined({"lap", separator});
   rows += csv_value_header(values_.unit_system, style_);
@@ -361,8 +360,7 @@ void LapTimeLog::write_header(std::string& rows) {
 
 std::string LapTimeLog::summaries() const {
   if (groups_.empty()) return summary_.text();
-  const std::string& name = columns_->group_name;
-  const std::string shown_name = name.empty() ? "group" : printable_text(name);
+  const std::string shown_name = printable_text(columns_->group_name);
   std::string text;
   for (const auto& [value, summary] : groups_) {
     if (!text.empty()) text += '\n';  // a blank line between blocks

@@ -219,7 +219,8 @@ ColumnsReading find_columns(const std::vector<std::string>& first, bool header,
     columns.group = chosen("--group", options.group);
     if (!columns.group) return reading;
     columns.needed = std::max(columns.needed, *columns.group + 1);
-    if (header) columns.group_name = first[*columns.group];
+    // Without a name of its own, a block and a CSV column say what they are.
+    if (header && !first[*columns.group].empty()) columns.group_name = first[*columns.group];
   }
   reading.status = ColumnsStatus::kAccepted;
   return reading;

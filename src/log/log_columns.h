@@ -56,13 +56,13 @@ struct ColumnOptions {
 };
 
 struct LogColumns {
-  size_t lap_time = 0;          // from 0
-  std::optional<size_t> lap;    // the lap number's, when the header has a lap column
-  std::optional<size_t> where;  // --where's
-  std::optional<size_t> group;  // --group's
-  std::string group_name;       // --group's column as the header names it, or ""
-  size_t count = 1;             // the first line's fields, empty ones at its end not counted
-  size_t needed = 1;            // the fields a line must have: the header's, or up to the lap time
+  size_t lap_time = 0;               // from 0
+  std::optional<size_t> lap;         // the lap number's, when the header has a lap column
+  std::optional<size_t> where;       // --where's
+  std::optional<size_t> group;       // --group's
+  std::string group_name = "group";  // --group's column as the header names it
+  size_t count = 1;                  // the first line's fields, empty ones at its end not counted
+  size_t needed = 1;  // the fields a line must have: the header's, or up to the lap time
   // The unit the header gives the lap time: milliseconds, or seconds said
   // outright ("Lap time (s)"); neither where it names none.
   bool milliseconds = false;
