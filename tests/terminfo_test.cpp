@@ -121,12 +121,20 @@ TEST(Terminfo, AReaderThatNeverAnswersIsGivenUp) {
 pid_t child_of(pid_t parent) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {
-    std::error_code ignored;
-    for (const auto& process : std::filesystem::directory_iterator("/proc", ignored)) {
+    // Processes come and go while /proc is read: each step's error a value.
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("/proc", error), end; !error && it != end;
+         it.increment(error)) {
+      const std::filesystem::directory_entry& process = *it;
       const std::string name = process.path().filename().string();
       if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream stat(process.path() / "stat");
-      std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+      // Read with read(2): a process gone meanwhile fails the read (ESRCH), which
+      // a stream's buffer would throw.
+      std::string all(1024, '\0');
+      const int fd = ::open((process.path() / "stat").c_str(), O_RDONLY);
+      const ssize_t n = fd < 0 ? -1 : ::read(fd, all.data(), all.size());
+      if (fd >= 0) ::close(fd);
+      all.resize(n > 0 ? static_cast<size_t>(n) : 0);
       const size_t after_name = all.rfind(") ");
       if (after_name == std::string::npos) continue;
       std::istringstream fields(all.substr(after_name + 2));
@@ -149,32 +157,38 @@ TEST(Terminfo, AReaderDoesNotOutliveAProgramKilledOutright) {
   ASSERT_EQ(::mkfifo((dir + "/x/xterm-fifo").c_str(), 0600), 0);
   const pid_t watcher = ::fork();
   if (watcher == 0) {
-    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-    const pid_t program = ::fork();
-    if (program == 0) {
-      ::setenv("TERMINFO", dir.c_str(), 1);
-      ::setenv("TERM", "xterm-fifo", 1);
-      std::string why;
-      read_terminfo(STDERR_FILENO, {}, why, std::chrono::minutes(1));
-      ::_exit(0);
+    // Nothing may leave this process for the test's own code: 5 for anything thrown.
+    try {
+      ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+      const pid_t program = ::fork();
+      if (program == 0) {
+        ::setenv("TERMINFO", dir.c_str(), 1);
+        ::setenv("TERM", "xterm-fifo", 1);
+        std::string why;
+        read_terminfo(STDERR_FILENO, {}, why, std::chrono::minutes(1));
+        ::_exit(0);
+      }
+      const pid_t reader = child_of(program);
+      ::kill(program, SIGKILL);
+      ::waitpid(program, nullptr, 0);
+      if (reader == 0) ::_exit(3);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (std::chrono::steady_clock::now() < deadline) {
+        if (::waitpid(reader, nullptr, WNOHANG) == reader) ::_exit(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      ::kill(reader, SIGKILL);
+      ::waitpid(reader, nullptr, 0);
+      ::_exit(4);
+    } catch (...) {
+      ::_exit(5);
     }
-    const pid_t reader = child_of(program);
-    ::kill(program, SIGKILL);
-    ::waitpid(program, nullptr, 0);
-    if (reader == 0) ::_exit(3);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (::waitpid(reader, nullptr, WNOHANG) == reader) ::_exit(0);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ::kill(reader, SIGKILL);
-    ::waitpid(reader, nullptr, 0);
-    ::_exit(4);
   }
   int status = 0;
   ::waitpid(watcher, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no reader seen; 4: the reader outlived the program";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "3: no reader seen; 4: the reader outlived the program; 5: the watcher failed";
   std::filesystem::remove_all(dir);
 }
 
